@@ -1,0 +1,54 @@
+# Shared build helpers: one place that decides warnings, sanitizers, tests, fuzzers and benchmarks.
+
+function(zirk_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(ZIRK_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# zirk_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# A GoogleTest executable registered with CTest; each test runs in its own process.
+function(zirk_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    zirk_warnings(${name})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZIRK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# zirk_add_fuzzer(name SOURCES a.cpp LIBS lib1 [CORPUS dir])
+# Built only in the fuzzing build (clang, libFuzzer); CTest runs it for a bounded time.
+function(zirk_add_fuzzer name)
+    cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(NOT ZIRK_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    zirk_warnings(${name})
+    set(corpus_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    set(seed_args)
+    if(F_CORPUS)
+        set(seed_args ${F_CORPUS})
+    endif()
+    add_test(NAME fuzz.${name}
+        COMMAND ${CMAKE_COMMAND} -E env ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                sh -c "mkdir -p '${corpus_dir}' && exec \"$0\" -max_total_time=${ZIRK_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${corpus_dir}' $*"
+                $<TARGET_FILE:${name}> ${seed_args})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
+
+# zirk_add_benchmark(name SOURCES a.cpp LIBS lib1): built with the project, never run by the tests.
+function(zirk_add_benchmark name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT ZIRK_BENCHMARKS)
+        return()
+    endif()
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    zirk_warnings(${name})
+endfunction()

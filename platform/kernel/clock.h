@@ -1,0 +1,25 @@
+// The one clock of the emulated handheld. GetTickCount, the high-resolution counter and the
+// simulated hardware all read it. In the desktop program it follows real time; under test it is
+// virtual: it stands still until something advances it (Sleep, waits with time-outs, the test
+// driver, or the simulated hardware being polled), so runs are deterministic.
+#pragma once
+
+#include <cstdint>
+
+namespace handheld::clock {
+
+enum class Mode { real, virtual_time };
+
+// Switches the mode; virtual time starts at the current reading so time never runs backwards.
+void set_mode(Mode mode);
+Mode mode();
+
+// Nanoseconds since the handheld was switched on.
+int64_t now_ns();
+
+// Virtual mode: moves time forward to `target_ns` (no effect when already past it).
+// Real mode: returns at once; callers that need time to pass in real mode sleep instead.
+void advance_to(int64_t target_ns);
+void advance_by(int64_t delta_ns);
+
+} // namespace handheld::clock

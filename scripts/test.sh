@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once with g++, once with clang under AddressSanitizer
+# and UndefinedBehaviorSanitizer, where the fuzz targets also run for a bounded time each.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+jobs=$(nproc)
+# Python's own packages come from Debian (Pillow for picture checks), not from a user install.
+export PATH=/usr/bin:$PATH
+
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$top/build" -j"$jobs"
+ctest --test-dir "$top/build" --output-on-failure -j"$jobs" -LE fuzz
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-sanitize" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_SANITIZE=ON -DZIRK_FUZZ=ON -DZIRK_BENCHMARKS=OFF
+cmake --build "$top/build-sanitize" -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
+echo "All tests passed."
