@@ -37,3 +37,8 @@ using DeviceOpener = std::shared_ptr<KernelObject> (*)(const std::u16string& nam
 void register_stream_device(const std::u16string& prefix, DeviceOpener opener);
 
 } // namespace handheld
+
+namespace handheld {
+// The opener registered for a prefix ("COM"), or null.
+DeviceOpener find_stream_device(const std::u16string& prefix);
+} // namespace handheld
