@@ -8,14 +8,17 @@ function(zirk_warnings target)
 endfunction()
 
 # zirk_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# A GoogleTest executable registered with CTest; each test runs in its own process.
+# A GoogleTest executable registered with CTest. Tests see ZIRK_SOURCE_DIR in their environment
+# and the build folder as the compiled-in string ZIRK_BINARY_DIR.
 function(zirk_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     zirk_warnings(${name})
+    # The binary folder is compiled in: the discovered tests can carry one environment value only.
+    target_compile_definitions(${name} PRIVATE ZIRK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZIRK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # zirk_add_fuzzer(name SOURCES a.cpp LIBS lib1 [CORPUS dir])

@@ -156,8 +156,7 @@ bool read_png(const std::string& path, int& width, int& height, std::vector<COLO
 }
 
 std::string output_path(const std::string& name) {
-    const char* dir = std::getenv("ZIRK_BINARY_DIR");
-    return std::string(dir && *dir ? dir : ".") + "/" + name;
+    return std::string(ZIRK_BINARY_DIR) + "/" + name;
 }
 
 } // namespace gdi_test

@@ -1,0 +1,144 @@
+#include "ccf/ccf_element.h"
+
+namespace {
+
+std::unique_ptr<CCFColors> CreateColors(const CCFBytes& bytes, uint32_t offset, CCFForm form) {
+    if (form == CCFForm::kGray)
+        return std::make_unique<CCFGrayColors>(bytes, offset);
+    return std::make_unique<CCFPaletteColors>(bytes, offset);
+}
+
+uint32_t ColorsSize(CCFForm form) {
+    return form == CCFForm::kGray ? CCFGrayColors::kSize : CCFPaletteColors::kSize;
+}
+
+} // namespace
+
+CCFElement::CCFElement(const CCFBytes& bytes, uint32_t offset)
+    : CCFObject(offset), width_(bytes.U16(offset)), height_(bytes.U16(uint64_t{offset} + 2)) {}
+
+// Panel items.
+
+CCFPanelItem::CCFPanelItem(CCFLoadContext& context, uint32_t offset, CCFForm form)
+    : CCFObject(offset), x_(context.Bytes().U16(offset)),
+      y_(context.Bytes().U16(uint64_t{offset} + 2)),
+      type_(context.Bytes().U8(uint64_t{offset} + 8)) {
+    const uint32_t reference = context.Bytes().U32(uint64_t{offset} + 4);
+    if (type_ == kFrame)
+        element_ = CreateCCFFrame(context, reference, form);
+    else if (type_ == kButton)
+        element_ = CreateCCFButton(context, reference, form);
+}
+
+CCFFrame* CCFPanelItem::Frame() const {
+    return type_ == kFrame ? static_cast<CCFFrame*>(element_.get()) : nullptr;
+}
+
+CCFButton* CCFPanelItem::Button() const {
+    return type_ == kButton ? static_cast<CCFButton*>(element_.get()) : nullptr;
+}
+
+std::unique_ptr<CCFIterator<CCFFrame>> CCFPanelItem::NewFrameIterator() const {
+    return std::make_unique<CCFOnceIterator<CCFFrame>>(Frame());
+}
+
+std::unique_ptr<CCFIterator<CCFButton>> CCFPanelItem::NewButtonIterator() const {
+    return std::make_unique<CCFOnceIterator<CCFButton>>(Button());
+}
+
+std::vector<std::unique_ptr<CCFPanelItem>>
+CreateCCFPanelItems(CCFLoadContext& context, uint64_t offset, size_t count, CCFForm form) {
+    std::vector<std::unique_ptr<CCFPanelItem>> items(count);
+    for (size_t i = 0; i < count; ++i, offset += CCFPanelItem::kSize) {
+        if (!context.Bytes().Has(offset, CCFPanelItem::kSize) ||
+            !context.Charge(CCFPanelItem::kSize))
+            break;
+        const auto at = static_cast<uint32_t>(offset);
+        if (form == CCFForm::kGray)
+            items[i] = std::make_unique<CCFGrayPanelItem>(context, at);
+        else
+            items[i] = std::make_unique<CCFColorPanelItem>(context, at);
+    }
+    return items;
+}
+
+// Frames.
+
+uint32_t CCFFrame::HeaderSize(CCFForm form) {
+    return form == CCFForm::kGray ? 20 : 23;
+}
+
+CCFFrame::CCFFrame(CCFLoadContext& context, uint32_t offset, CCFForm form)
+    : CCFElement(context.Bytes(), offset) {
+    const CCFBytes& bytes = context.Bytes();
+    const uint64_t at = offset;
+    name_ = CCFString::FromText(bytes, bytes.U32(at + 4));
+    icon_ = CreateCCFIcon(context, bytes.U32(at + 8));
+    fontCode_ = bytes.U8(at + 16);
+    colors_ = CreateColors(bytes, offset + 17, form);
+    const uint64_t countAt = at + 17 + ColorsSize(form);
+    childCount_ = bytes.U8(countAt);
+    byteAfterCount_ = bytes.U8(countAt + 1);
+    children_ = CreateCCFPanelItems(context, at + HeaderSize(form), childCount_, form);
+}
+
+std::unique_ptr<CCFIterator<CCFPanelItem>> CCFFrame::NewItemIterator() const {
+    return std::make_unique<CCFArrayIterator<CCFPanelItem>>(children_);
+}
+
+std::unique_ptr<CCFFrame> CreateCCFFrame(CCFLoadContext& context, uint32_t reference,
+                                         CCFForm form) {
+    if (reference == 0 || !context.Bytes().Has(reference, CCFFrame::HeaderSize(form)))
+        return nullptr;
+    CCFFrameScope scope(context, reference);
+    if (!scope.Entered() || !context.Charge(CCFFrame::HeaderSize(form)))
+        return nullptr;
+    if (form == CCFForm::kGray)
+        return std::make_unique<CCFGrayFrame>(context, reference);
+    return std::make_unique<CCFColorFrame>(context, reference);
+}
+
+// Buttons.
+
+uint32_t CCFButton::RecordSize(CCFForm form) {
+    return 34 + kStateCount * ColorsSize(form);
+}
+
+CCFButton::CCFButton(CCFLoadContext& context, uint32_t offset, CCFForm form)
+    : CCFElement(context.Bytes(), offset) {
+    const CCFBytes& bytes = context.Bytes();
+    const uint64_t at = offset;
+    label_ = CCFString::FromText(bytes, bytes.U32(at + 8));
+    fontCode_ = bytes.U8(at + 16);
+    for (int state = 0; state < kStateCount; ++state)
+        icons_[state] = CreateCCFIcon(context, bytes.U32(at + 18 + 4 * state));
+    for (int state = 0; state < kStateCount; ++state)
+        colors_[state] =
+            CreateColors(bytes, static_cast<uint32_t>(at + 34 + state * ColorsSize(form)), form);
+    actions_ = CreateCCFActionList(context, bytes.U32(at + 4));
+    if (actions_)
+        actions_->SetName(label_);
+}
+
+CCFIcon* CCFButton::Icon(int state) const {
+    return state >= 0 && state < kStateCount ? icons_[state].get() : nullptr;
+}
+
+CCFColors* CCFButton::Colors(int state) const {
+    return state >= 0 && state < kStateCount ? colors_[state].get() : nullptr;
+}
+
+std::unique_ptr<CCFIterator<CCFActionList>> CCFButton::NewActionListIterator() const {
+    return std::make_unique<CCFOnceIterator<CCFActionList>>(actions_.get());
+}
+
+std::unique_ptr<CCFButton> CreateCCFButton(CCFLoadContext& context, uint32_t reference,
+                                           CCFForm form) {
+    if (reference == 0 || !context.Bytes().Has(reference, CCFButton::RecordSize(form)))
+        return nullptr;
+    if (!context.Charge(CCFButton::RecordSize(form)))
+        return nullptr;
+    if (form == CCFForm::kGray)
+        return std::make_unique<CCFGrayButton>(context, reference);
+    return std::make_unique<CCFColorButton>(context, reference);
+}

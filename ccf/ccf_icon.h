@@ -1,0 +1,95 @@
+// Icons: palette-indexed pictures stored in the file, decoded on first use into one palette
+// index per pixel. The pixel data stays in the mapping until then, so the mapping must outlive
+// the tree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ccf/ccf_icon_store.h"
+#include "ccf/ccf_load_context.h"
+#include "ccf/ccf_object.h"
+
+class CCFIcon : public CCFObject {
+  public:
+    static constexpr uint32_t kHeaderSize = 8;
+
+    uint16_t KeptWord() const { return keptWord_; }
+    uint16_t Width() const { return width_; }
+    uint16_t Height() const { return height_; }
+    // The high byte of the record's flags.
+    uint16_t FlagsHigh() const { return flagsHigh_; }
+    bool IsDecoded() const { return decoded_; }
+
+    virtual int ColorCount() const = 0;
+    // Fills the index buffer from the pixel data (once).
+    virtual void Decode();
+
+    // The palette index of pixel (x, y), 0 outside the icon. Decodes on first use.
+    uint8_t GetPixel(short x, short y);
+    // All width × height indices, rows from the top (decodes on first use; null when empty).
+    const uint8_t* Indices();
+
+  protected:
+    CCFIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store);
+    // Bytes of pixel data per row in this icon's layout.
+    virtual uint64_t RowBytes() const = 0;
+    virtual void DecodeRow(const uint8_t* row, uint8_t* indices) const = 0;
+
+    const uint8_t* PixelData() const { return pixels_; }
+
+  private:
+    friend std::unique_ptr<CCFIcon> CreateCCFIcon(CCFLoadContext& context, uint32_t reference);
+
+    uint16_t keptWord_;
+    uint16_t width_;
+    uint16_t height_;
+    uint16_t flagsHigh_;
+    const uint8_t* pixels_;
+    bool decoded_ = false;
+    std::shared_ptr<CCFIconStore> store_;
+    // Once decoded: width × height indices, rows from the top, no padding (held by the store).
+    const uint8_t* indices_ = nullptr;
+};
+
+// 1 bit per pixel, most significant bit first, rows on byte boundaries.
+class CCFMonoIcon final : public CCFIcon {
+  public:
+    CCFMonoIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store)
+        : CCFIcon(offset, bytes, std::move(store)) {}
+    int ColorCount() const override { return 2; }
+
+  protected:
+    uint64_t RowBytes() const override;
+    void DecodeRow(const uint8_t* row, uint8_t* indices) const override;
+};
+
+// 2 bits per pixel, most significant pair first, rows padded to an even number of bytes. With
+// flags bit 15 the pixels are not decoded and every index stays 0.
+class CCFGrayIcon final : public CCFIcon {
+  public:
+    CCFGrayIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store)
+        : CCFIcon(offset, bytes, std::move(store)) {}
+    int ColorCount() const override { return 4; }
+
+  protected:
+    uint64_t RowBytes() const override;
+    void DecodeRow(const uint8_t* row, uint8_t* indices) const override;
+};
+
+// 1 byte per pixel, rows without padding.
+class CCFByteIcon final : public CCFIcon {
+  public:
+    CCFByteIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store)
+        : CCFIcon(offset, bytes, std::move(store)) {}
+    int ColorCount() const override { return 256; }
+
+  protected:
+    uint64_t RowBytes() const override { return Width(); }
+    void DecodeRow(const uint8_t* row, uint8_t* indices) const override;
+};
+
+// The icon at `reference`, of the class its flags choose; null for reference 0 and for an icon
+// whose pixel data runs past the end of the file or past the load budget.
+std::unique_ptr<CCFIcon> CreateCCFIcon(CCFLoadContext& context, uint32_t reference);

@@ -1,0 +1,49 @@
+// The infrared link of the emulated handheld, for tests and the front ends.
+//
+// Transmitter: the edges of the transmitter pin are decoded into marks and spaces (see
+// transmitter_decoder.h) and kept as signed microseconds (mark positive, space negative), and
+// written as `pulse N` / `space N` lines to the output file when one is set. The trailing space
+// of a burst is written when the infrared serial port closes or when the output is flushed or
+// read here. The raw edge list is kept as well.
+//
+// Receiver: played signals pull the receiver line low once per carrier pulse; it idles high.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace handheld::infrared {
+
+// Plays a signal into the receiver, starting at `start_ns` on the one clock, with the carrier
+// at `carrier_hz` (non-zero). Several signals may be queued; the line is low while any of them
+// pulls it low. The text form returns false (and plays nothing) when the text is not valid.
+bool play(std::string_view mode2_text, uint32_t carrier_hz, int64_t start_ns);
+void play(std::span<const int32_t> entries, uint32_t carrier_hz, int64_t start_ns);
+
+// Holds the receiver line low from `from_ns` to `until_ns`, as a receiver stuck on would.
+void hold_receiver_low(int64_t from_ns, int64_t until_ns);
+
+// What the transmitter emitted since the last clear. Both flush the pending space first.
+std::vector<int32_t> emitted();
+std::string emitted_text();
+// Ends the current burst and writes its trailing space up to now.
+void flush();
+
+struct Edge {
+    int64_t ns;
+    bool level; // the transmitter's level after the edge (true: LED on)
+};
+std::vector<Edge> transmitted_edges();
+// Rising edges in the edge list: the carrier cycles emitted.
+size_t carrier_cycles();
+
+// Appends the emitted lines to a host file as they are decoded; an empty path stops that.
+void set_output_file(const std::filesystem::path& host_path);
+// Forgets what was emitted (entries and edges); the decoder starts afresh.
+void clear_output();
+
+} // namespace handheld::infrared

@@ -1,0 +1,148 @@
+#include "platform/hardware/infrared_link.h"
+
+#include <algorithm>
+
+#include "platform/hardware/board.h"
+#include "platform/hardware/mode2.h"
+#include "platform/kernel/clock.h"
+
+namespace handheld::hardware {
+
+InfraredLink::InfraredLink() : decoder_([this](int32_t entry) { record(entry); }) {}
+
+void InfraredLink::drive(bool level) {
+    if (level == level_)
+        return;
+    level_ = level;
+    int64_t now = clock::now_ns();
+    edges_.push_back({now, level});
+    decoder_.edge(now, level);
+}
+
+void InfraredLink::record(int32_t entry) {
+    emitted_.push_back(entry);
+    if (output_.is_open()) {
+        output_ << mode2::format_entry(entry);
+        output_.flush();
+    }
+}
+
+bool InfraredLink::receiver_level(int64_t now) const {
+    return std::all_of(playing_.begin(), playing_.end(),
+                       [now](const ReceiverSchedule& s) { return s.level_at(now); });
+}
+
+std::optional<int64_t> InfraredLink::next_receiver_edge(int64_t now) const {
+    std::optional<int64_t> next;
+    for (const auto& schedule : playing_) {
+        auto edge = schedule.next_edge_after(now);
+        if (edge && (!next || *edge < *next))
+            next = edge;
+    }
+    return next;
+}
+
+void InfraredLink::play(ReceiverSchedule schedule) {
+    // Signals that have ended no longer shape the line.
+    int64_t now = clock::now_ns();
+    std::erase_if(playing_,
+                  [now](const ReceiverSchedule& s) { return !s.end() || *s.end() < now; });
+    if (schedule.end())
+        playing_.push_back(std::move(schedule));
+}
+
+void InfraredLink::flush() {
+    decoder_.flush(clock::now_ns());
+}
+
+std::vector<int32_t> InfraredLink::emitted() {
+    flush();
+    return emitted_;
+}
+
+void InfraredLink::set_output_file(const std::filesystem::path& path) {
+    output_.close();
+    output_.clear();
+    if (!path.empty())
+        output_.open(path, std::ios::out | std::ios::app);
+}
+
+void InfraredLink::clear_output() {
+    emitted_.clear();
+    edges_.clear();
+    decoder_.reset();
+    if (level_)
+        decoder_.edge(clock::now_ns(), true);
+}
+
+void InfraredLink::reset() {
+    level_ = false;
+    emitted_.clear();
+    edges_.clear();
+    decoder_.reset();
+    playing_.clear();
+    set_output_file({});
+}
+
+} // namespace handheld::hardware
+
+namespace handheld::infrared {
+
+using hardware::board;
+
+bool play(std::string_view mode2_text, uint32_t carrier_hz, int64_t start_ns) {
+    auto entries = mode2::parse(mode2_text);
+    if (!entries || carrier_hz == 0)
+        return false;
+    play(*entries, carrier_hz, start_ns);
+    return true;
+}
+
+void play(std::span<const int32_t> entries, uint32_t carrier_hz, int64_t start_ns) {
+    if (carrier_hz == 0)
+        return;
+    std::lock_guard guard(board().lock);
+    board().link.play(ReceiverSchedule(entries, carrier_hz, start_ns));
+}
+
+void hold_receiver_low(int64_t from_ns, int64_t until_ns) {
+    std::lock_guard guard(board().lock);
+    board().link.play(ReceiverSchedule::held_low(from_ns, until_ns));
+}
+
+std::vector<int32_t> emitted() {
+    std::lock_guard guard(board().lock);
+    return board().link.emitted();
+}
+
+std::string emitted_text() {
+    return mode2::format(emitted());
+}
+
+void flush() {
+    std::lock_guard guard(board().lock);
+    board().link.flush();
+}
+
+std::vector<Edge> transmitted_edges() {
+    std::lock_guard guard(board().lock);
+    return board().link.edges();
+}
+
+size_t carrier_cycles() {
+    auto edges = transmitted_edges();
+    return static_cast<size_t>(
+        std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return e.level; }));
+}
+
+void set_output_file(const std::filesystem::path& host_path) {
+    std::lock_guard guard(board().lock);
+    board().link.set_output_file(host_path);
+}
+
+void clear_output() {
+    std::lock_guard guard(board().lock);
+    board().link.clear_output();
+}
+
+} // namespace handheld::infrared

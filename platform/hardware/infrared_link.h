@@ -1,0 +1,45 @@
+// The infrared transceiver between the processor pins and the outside world (internal to the
+// hardware folder; tests and front ends use infrared.h).
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "platform/hardware/infrared.h"
+#include "platform/hardware/receiver_schedule.h"
+#include "platform/hardware/transmitter_decoder.h"
+
+namespace handheld::hardware {
+
+class InfraredLink {
+  public:
+    InfraredLink();
+
+    // The transmitter LED is driven to `level` now.
+    void drive(bool level);
+    // The receiver line (true: high, idle) and its next change after `now`.
+    bool receiver_level(int64_t now) const;
+    std::optional<int64_t> next_receiver_edge(int64_t now) const;
+
+    void play(ReceiverSchedule schedule);
+    void flush();
+    std::vector<int32_t> emitted();
+    std::vector<infrared::Edge> edges() const { return edges_; }
+    void set_output_file(const std::filesystem::path& path);
+    void clear_output();
+    void reset();
+
+  private:
+    void record(int32_t entry);
+
+    bool level_ = false;
+    std::vector<infrared::Edge> edges_;
+    TransmitterDecoder decoder_;
+    std::vector<int32_t> emitted_;
+    std::ofstream output_;
+    std::vector<ReceiverSchedule> playing_;
+};
+
+} // namespace handheld::hardware

@@ -1,0 +1,21 @@
+// Every kernel service of the handheld in one include.
+#pragma once
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/com.h"
+#include "platform/kernel/comm.h"
+#include "platform/kernel/device_root.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/handles.h"
+#include "platform/kernel/kernel_object.h"
+#include "platform/kernel/last_error.h"
+#include "platform/kernel/locale.h"
+#include "platform/kernel/memory.h"
+#include "platform/kernel/processor.h"
+#include "platform/kernel/registers.h"
+#include "platform/kernel/registry.h"
+#include "platform/kernel/threads.h"
+#include "platform/kernel/timing.h"
+#include "platform/kernel/types.h"
+#include "platform/kernel/unicode.h"
+#include "platform/kernel/waitable.h"

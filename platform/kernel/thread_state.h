@@ -1,0 +1,48 @@
+// What the platform knows of each thread: its id, scheduling values, exit and suspension.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/kernel/threads.h"
+#include "platform/kernel/waitable.h"
+
+namespace handheld {
+
+struct ThreadState {
+    explicit ThreadState(DWORD thread_id) : id(thread_id) {}
+
+    const DWORD id;
+    // Guarded by `lock`.
+    std::mutex lock;
+    int ce_priority = 251;
+    DWORD quantum = 100;
+    std::vector<threads::SchedulingChange> changes;
+    // Guarded by wait_lock().
+    bool finished = false;
+    DWORD exit_code = STILL_ACTIVE;
+    DWORD suspend_count = 0;
+};
+
+// The calling thread's state (made on first use for threads the platform did not start).
+std::shared_ptr<ThreadState> current_thread_state();
+// A new state with a fresh id, registered for lookups by id.
+std::shared_ptr<ThreadState> new_thread_state();
+std::shared_ptr<ThreadState> find_thread_state(DWORD thread_id);
+
+// The thread handle object: signalled when the thread has ended.
+class ThreadObject : public Waitable {
+  public:
+    explicit ThreadObject(std::shared_ptr<ThreadState> state) : state_(std::move(state)) {}
+    bool is_signalled(DWORD) const override { return state_->finished; }
+    const std::shared_ptr<ThreadState>& state() const { return state_; }
+
+  private:
+    std::shared_ptr<ThreadState> state_;
+};
+
+// The state behind a thread handle or the current-thread pseudo handle; null when not a thread.
+std::shared_ptr<ThreadState> thread_state_of(HANDLE thread);
+
+} // namespace handheld

@@ -1,0 +1,87 @@
+// The skin handle of forms and controls: a loaded skin and the dictionary that translates its
+// strings. Forms and controls name themselves by form name and control id; a missing form,
+// control or kind is fatal, a missing property gives the caller's default.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "toolkit/base/dictionary/dictionary.h"
+#include "toolkit/base/skin/properties_impl.h"
+#include "toolkit/base/text/point.h"
+
+class Properties {
+  public:
+    // A handle without a skin: every lookup is fatal.
+    Properties();
+    // The skin at `skin_path` for a screen of this size; form variants are chosen for the work
+    // area of that screen.
+    Properties(const std::wstring& skin_path, Point screen_size);
+    Properties(const std::wstring& skin_path, Point screen_size, Point workarea_size);
+    ~Properties();
+    Properties(const Properties&) = delete;
+    Properties& operator=(const Properties&) = delete;
+
+    bool load_dictionary(const std::wstring& path);
+    std::wstring translate(const std::wstring& key, const std::wstring& fallback) const;
+    std::wstring translate_text(const std::wstring& key) const;
+
+    int32_t get_int(const std::wstring& form, const std::wstring& control, const std::wstring& name,
+                    int32_t fallback);
+    int32_t get_form_int(const std::wstring& form, const std::wstring& name, int32_t fallback);
+    int32_t get_scaled_int(const std::wstring& form, const std::wstring& control,
+                           const std::wstring& name, int32_t fallback);
+    int32_t get_form_scaled_int(const std::wstring& form, const std::wstring& name,
+                                int32_t fallback);
+    Point get_point(const std::wstring& form, const std::wstring& control, const std::wstring& name,
+                    Point fallback);
+    Point get_form_point(const std::wstring& form, const std::wstring& name, Point fallback);
+    std::wstring get_text(const std::wstring& form, const std::wstring& control,
+                          const std::wstring& name, const std::wstring& fallback);
+    std::wstring get_form_text(const std::wstring& form, const std::wstring& name,
+                               const std::wstring& fallback);
+    uint32_t get_color(const std::wstring& form, const std::wstring& control,
+                       const std::wstring& name, uint32_t fallback);
+    uint32_t get_form_color(const std::wstring& form, const std::wstring& name, uint32_t fallback);
+    // The stored picture entry (points scaled), or false when the property is missing.
+    bool get_picture_entry(const std::wstring& form, const std::wstring& control,
+                           const std::wstring& name, SkinPictureEntry& entry);
+    // The font descriptor of a font property, or false when the property is missing.
+    bool get_font_descriptor(const std::wstring& form, const std::wstring& control,
+                             const std::wstring& name, std::wstring& descriptor);
+
+    uint32_t get_auto_child_count(const std::wstring& form);
+    std::pair<std::wstring, std::wstring> get_auto_child(const std::wstring& form, uint32_t i);
+
+    bool is_valid() const;
+    std::wstring skin_name() const;
+    std::wstring skin_path() const;
+    int32_t scale() const;
+    std::wstring dictionary_path() const;
+    bool good_for_device(const std::wstring& skin_name, Point screen_size) const;
+    void load_skin(const std::wstring& skin_path, Point screen_size);
+    void load(const std::wstring& skin_path, const std::wstring& dictionary_path,
+              Point screen_size);
+    void swap(Properties& other);
+    // Resets and logs the lookup counters; the forms re-apply the skin.
+    void refresh_skin();
+
+    static std::wstring skin_file_name(const std::wstring& path);
+    static bool skin_file_good_for_device(const std::wstring& path, const std::wstring& skin_name,
+                                          Point screen_size);
+
+    PropertiesImpl& impl() { return *impl_; }
+    const Dictionary& dictionary() const { return *dictionary_; }
+
+  private:
+    uint32_t lookup(const std::wstring& form, const std::wstring& control,
+                    skin_format::EntryKind kind, const std::wstring& name);
+    uint32_t lookup_form(const std::wstring& form, skin_format::EntryKind kind,
+                         const std::wstring& name);
+    Point scaled(Point p) const;
+
+    std::unique_ptr<PropertiesImpl> impl_;
+    std::unique_ptr<Dictionary> dictionary_;
+};

@@ -1,0 +1,86 @@
+#include "toolkit/base/sync/thread.h"
+
+#include <algorithm>
+
+#include "platform/kernel/threads.h"
+
+Thread::~Thread() {
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    if (handle_) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+}
+
+bool Thread::start() {
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    if (handle_) {
+        return false;
+    }
+    stop_ = false;
+    DWORD id = 0;
+    HANDLE handle = CreateThread(nullptr, 0, &Thread::thread_procedure, this, 0, &id);
+    handle_ = handle;
+    id_ = id;
+    return handle != nullptr;
+}
+
+DWORD Thread::thread_procedure(LPVOID self) {
+    auto* thread = static_cast<Thread*>(self);
+    // The start call holds the lock until the handle is stored; taking it here waits for that.
+    { std::lock_guard<std::mutex> hold(thread->handle_lock_); }
+    thread->run();
+    thread->release_after_run();
+    return 0;
+}
+
+void Thread::release_after_run() {
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    if (handle_ && !joining_) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+}
+
+void Thread::join() {
+    HANDLE handle = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(handle_lock_);
+        if (!handle_) {
+            return;
+        }
+        handle = handle_;
+        joining_ = true;
+    }
+    WaitForSingleObject(handle, INFINITE);
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    CloseHandle(handle);
+    if (handle_ == handle) {
+        handle_ = nullptr;
+    }
+    joining_ = false;
+}
+
+bool Thread::is_running() const {
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    return handle_ != nullptr;
+}
+
+bool Thread::set_priority(int priority) {
+    // -2..2 to the handheld's lowest .. highest.
+    static constexpr int levels[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
+                                     THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL,
+                                     THREAD_PRIORITY_HIGHEST};
+    int level = levels[std::clamp(priority, -2, 2) + 2];
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    return handle_ && SetThreadPriority(handle_, level);
+}
+
+DWORD Thread::resume() {
+    std::lock_guard<std::mutex> hold(handle_lock_);
+    return handle_ ? ResumeThread(handle_) : 0xFFFFFFFFu;
+}
+
+void Thread::sleep(DWORD milliseconds) {
+    Sleep(milliseconds);
+}

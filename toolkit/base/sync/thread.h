@@ -1,0 +1,42 @@
+// Base of worker threads: derive, implement run, start. run polls stop_requested to end early.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/kernel/types.h"
+
+class Thread {
+  public:
+    Thread() = default;
+    // Closes a handle that is still set; neither stops nor waits for the thread.
+    virtual ~Thread();
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    virtual void run() = 0;
+
+    // False when already running; otherwise starts run on a new thread.
+    bool start();
+    // Waits for the thread to end.
+    void join();
+    void request_stop() { stop_ = true; }
+    bool stop_requested() const { return stop_; }
+    bool is_running() const;
+    // -2 (lowest) to 2 (highest); values beyond are clamped.
+    bool set_priority(int priority);
+    DWORD resume();
+    static void sleep(DWORD milliseconds);
+    DWORD id() const { return id_; }
+
+  private:
+    static DWORD thread_procedure(LPVOID self);
+    // Closes the handle unless join is waiting on it, in which case join closes it.
+    void release_after_run();
+
+    mutable std::mutex handle_lock_;
+    HANDLE handle_ = nullptr;
+    bool joining_ = false;
+    DWORD id_ = 0;
+    std::atomic<bool> stop_{false};
+};
