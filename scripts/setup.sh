@@ -10,6 +10,7 @@ packages=(
     zlib1g-dev libpng-dev
     python3 python3-pil espeak-ng sox zip unzip
     xvfb xauth
+    libx11-dev
     lirc-compat-remotes
 )
 

@@ -1,0 +1,186 @@
+#include "platform/host/desktop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/user/keys.h"
+
+namespace handheld::host {
+namespace {
+
+std::optional<BYTE> handheld_key(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<BYTE>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<BYTE>('0' + (key - SDLK_0));
+    switch (key) {
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_ACTION;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_F1:
+        return VK_APP1;
+    case SDLK_F2:
+        return VK_APP2;
+    case SDLK_F3:
+        return VK_APP3;
+    case SDLK_F4:
+        return VK_APP4;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+struct DesktopPresenter::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool started = false;
+
+    ~Sdl() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (started)
+            SDL_Quit();
+    }
+};
+
+DesktopPresenter::DesktopPresenter(Options options)
+    : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
+    if (options_.scale < 1)
+        options_.scale = 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+        return;
+    }
+    sdl_->started = true;
+    sdl_->window = SDL_CreateWindow("ZirkRemote", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    240 * options_.scale, 320 * options_.scale, SDL_WINDOW_SHOWN);
+    if (!sdl_->window) {
+        std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+        return;
+    }
+    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_->renderer)
+        std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+}
+
+DesktopPresenter::~DesktopPresenter() = default;
+
+bool DesktopPresenter::ok() const {
+    return sdl_->window && sdl_->renderer;
+}
+
+void DesktopPresenter::present(const gdi::Surface& screen) {
+    if (!ok())
+        return;
+    int w = screen.width(), h = screen.height();
+    if (!sdl_->texture || w != sdl_->width || h != sdl_->height) {
+        if (sdl_->texture)
+            SDL_DestroyTexture(sdl_->texture);
+        sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, w, h);
+        sdl_->width = w;
+        sdl_->height = h;
+        SDL_SetWindowSize(sdl_->window, w * options_.scale, h * options_.scale);
+    }
+    if (!sdl_->texture)
+        return;
+    SDL_UpdateTexture(sdl_->texture, nullptr, screen.bits(), screen.stride());
+    SDL_RenderClear(sdl_->renderer);
+    SDL_Rect target{0, 0, w * options_.scale, h * options_.scale};
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &target);
+    SDL_RenderPresent(sdl_->renderer);
+    if (options_.screenshot) {
+        SDL_Surface* shot =
+            SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot) {
+            if (SDL_RenderReadPixels(sdl_->renderer, &target, SDL_PIXELFORMAT_ARGB8888,
+                                     shot->pixels, shot->pitch) == 0) {
+                // Written beside and renamed, so a reader never sees half a file.
+                std::string part = options_.screenshot->string() + ".part";
+                if (SDL_SaveBMP(shot, part.c_str()) == 0)
+                    std::rename(part.c_str(), options_.screenshot->c_str());
+            }
+            SDL_FreeSurface(shot);
+        }
+    }
+}
+
+bool DesktopPresenter::poll(InputSink& sink, std::chrono::milliseconds wait) {
+    if (!ok())
+        return false;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, static_cast<int>(wait.count())))
+        return true;
+    do {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                return false;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && sdl_->texture)
+                SDL_RenderPresent(sdl_->renderer);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                sink.pointer_down(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                sink.pointer_move(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                sink.pointer_up(e.button.x, e.button.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.keysym.sym == SDLK_F12) {
+                if (down && !e.key.repeat)
+                    sink.rotate();
+                break;
+            }
+            if (e.key.repeat)
+                break;
+            if (auto vk = handheld_key(e.key.keysym.sym))
+                sink.key(*vk, down);
+            break;
+        }
+        default:
+            break;
+        }
+    } while (SDL_PollEvent(&e));
+    return true;
+}
+
+} // namespace handheld::host

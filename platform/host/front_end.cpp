@@ -1,0 +1,152 @@
+#include "platform/host/front_end.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/kernel/threads.h"
+#include "platform/user/user.h"
+#include "platform/user/window_manager.h"
+
+namespace handheld::host {
+
+void InputSink::pointer_down(int x, int y) {
+    input::stylus_down(POINT{x / scale_, y / scale_});
+}
+void InputSink::pointer_move(int x, int y) {
+    input::stylus_move(POINT{x / scale_, y / scale_});
+}
+void InputSink::pointer_up(int x, int y) {
+    input::stylus_up(POINT{x / scale_, y / scale_});
+}
+
+void InputSink::key(BYTE vk, bool down) {
+    bool app_button = vk >= VK_APP1 && vk <= VK_APP6;
+    if (down) {
+        if (app_button)
+            input::key_down(VK_LWIN);
+        input::key_down(vk);
+    } else {
+        input::key_up(vk);
+        if (app_button)
+            input::key_up(VK_LWIN);
+    }
+}
+
+void InputSink::rotate() {
+    using screen::Orientation;
+    screen::set_orientation(screen::orientation() == Orientation::portrait ? Orientation::landscape
+                                                                           : Orientation::portrait);
+}
+
+void scale_frame(const gdi::Surface& screen, int scale, std::vector<uint32_t>& out) {
+    int w = screen.width(), h = screen.height();
+    out.resize(static_cast<size_t>(w) * scale * h * scale);
+    size_t out_width = static_cast<size_t>(w) * scale;
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(screen.row(y));
+        uint32_t* dst = out.data() + static_cast<size_t>(y) * scale * out_width;
+        if (scale == 1) {
+            for (int x = 0; x < w; ++x)
+                dst[x] = src[x] & 0x00FFFFFF;
+        } else {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = src[x] & 0x00FFFFFF;
+                for (int i = 0; i < scale; ++i)
+                    dst[static_cast<size_t>(x) * scale + i] = p;
+            }
+            for (int r = 1; r < scale; ++r)
+                std::copy(dst, dst + out_width, dst + r * out_width);
+        }
+    }
+}
+
+void HeadlessPresenter::present(const gdi::Surface& screen) {
+    width_ = screen.width();
+    height_ = screen.height();
+    scale_frame(screen, 1, frame_);
+}
+
+bool HeadlessPresenter::poll(InputSink&, std::chrono::milliseconds wait) {
+    if (closed_)
+        return false;
+    user::wait_for_activity(wait);
+    return !closed_;
+}
+
+namespace {
+
+struct ProgramThread {
+    std::mutex lock;
+    std::condition_variable ended_signal;
+    bool ended = false;
+    int code = 0;
+    DWORD thread = 0;
+
+    bool wait(std::chrono::milliseconds limit) {
+        std::unique_lock guard(lock);
+        return ended_signal.wait_for(guard, limit, [&] { return ended; });
+    }
+};
+
+void close_program_windows(DWORD thread) {
+    for (auto& w : user::top_level_windows()) {
+        if (w.thread == thread && w.visible)
+            PostMessageW(w.hwnd, WM_CLOSE, 0, 0);
+    }
+}
+
+} // namespace
+
+int run(Presenter& presenter, const std::function<int()>& program,
+        std::chrono::milliseconds frame) {
+    auto state = std::make_shared<ProgramThread>();
+    std::thread worker([state, program] {
+        {
+            std::lock_guard guard(state->lock);
+            state->thread = GetCurrentThreadId();
+        }
+        int code = program();
+        {
+            std::lock_guard guard(state->lock);
+            state->code = code;
+            state->ended = true;
+        }
+        state->ended_signal.notify_all();
+        user::wake_all_queues();
+    });
+    InputSink sink(presenter.scale());
+    screen::compose(true);
+    presenter.present(*screen::surface());
+    bool closed = false;
+    for (;;) {
+        {
+            std::lock_guard guard(state->lock);
+            if (state->ended)
+                break;
+        }
+        if (!presenter.poll(sink, frame)) {
+            closed = true;
+            break;
+        }
+        if (screen::compose())
+            presenter.present(*screen::surface());
+    }
+    if (closed) {
+        close_program_windows(state->thread);
+        if (!state->wait(std::chrono::seconds(2))) {
+            PostThreadMessageW(state->thread, WM_QUIT, 0, 0);
+            state->wait(std::chrono::seconds(2));
+        }
+    }
+    std::lock_guard guard(state->lock);
+    if (!state->ended) {
+        worker.detach(); // a program that will not end is left behind; the process ends anyway
+        return 0;
+    }
+    worker.join();
+    return state->code;
+}
+
+} // namespace handheld::host

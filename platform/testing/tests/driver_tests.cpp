@@ -1,0 +1,177 @@
+#include <png.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/testing/driver.h"
+#include "platform/testing/temp_device.h"
+#include "platform/user/user.h"
+
+namespace handheld::testing {
+namespace {
+
+constexpr COLORREF kIdle = RGB(0, 0, 160);
+constexpr COLORREF kTapped = RGB(0, 200, 0);
+
+std::atomic<int> ticks{0};
+std::atomic<int> box_answer{0};
+
+// A small program: one full-screen window that turns green when tapped, counts timer ticks,
+// asks a question on Enter and ends with the code of the last answer.
+LRESULT program_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CREATE:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(kIdle));
+        SetTimer(hwnd, 1, 250, nullptr);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(kTapped));
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_TIMER:
+        ++ticks;
+        return 0;
+    case WM_KEYDOWN:
+        if (wp == VK_RETURN)
+            box_answer = MessageBoxW(hwnd, L"Reset existed command?", L"Remote", MB_YESNO);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HBRUSH brush =
+            CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        FillRect(hdc, &rc, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(box_answer);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+int program() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = program_proc;
+    wc.lpszClassName = L"DemoRemote";
+    RegisterClassW(&wc);
+    CreateWindowExW(0, L"DemoRemote", L"Remote", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                    nullptr, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return static_cast<int>(m.wParam);
+}
+
+// Reads a PNG back with libpng's own reader.
+std::vector<uint8_t> read_png(const std::filesystem::path& path, int* width, int* height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {};
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    return pixels;
+}
+
+class DriverTest : public ::testing::Test {
+  protected:
+    TempDevice device;
+    Driver driver;
+};
+
+TEST_F(DriverTest, RunsAProgramTapsAndReadsTheScreen) {
+    ticks = 0;
+    box_answer = 0;
+    driver.start(program);
+    ASSERT_TRUE(driver.program_running());
+    auto window = driver.find_window(L"DemoRemote");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->text, L"Remote");
+    EXPECT_EQ(window->rect.right, 240);
+    EXPECT_EQ(window->thread, driver.program_thread());
+    EXPECT_EQ(driver.screen().at(120, 160), kIdle);
+
+    driver.tap(120, 160);
+    auto shot = driver.screen();
+    EXPECT_EQ(shot.at(0, 0), kTapped);
+    EXPECT_EQ(shot.at(239, 319), kTapped);
+
+    auto path = device.root() / "screen.png";
+    ASSERT_TRUE(driver.save_screen(path));
+    int w = 0, h = 0;
+    auto pixels = read_png(path, &w, &h);
+    ASSERT_EQ(w, 240);
+    ASSERT_EQ(h, 320);
+    size_t at = (static_cast<size_t>(160) * 240 + 120) * 3;
+    EXPECT_EQ(pixels[at], GetRValue(kTapped));
+    EXPECT_EQ(pixels[at + 1], GetGValue(kTapped));
+    EXPECT_EQ(pixels[at + 2], GetBValue(kTapped));
+}
+
+TEST_F(DriverTest, TimersOfTheProgramFollowTheVirtualClock) {
+    ticks = 0;
+    driver.start(program);
+    EXPECT_EQ(ticks, 0);
+    driver.advance(1000);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_TRUE(driver.advance_to_next_timer());
+    EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(DriverTest, ScriptedMessageBoxAnswerAndExitCode) {
+    box_answer = 0;
+    driver.start(program);
+    driver.answer_message_box(IDNO);
+    driver.press_key(VK_RETURN);
+    auto boxes = message_boxes::shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Reset existed command?");
+    EXPECT_EQ(boxes[0].answer, IDNO);
+    auto window = driver.find_window(L"DemoRemote");
+    ASSERT_TRUE(window);
+    PostMessageW(window->hwnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(driver.wait_for_exit());
+    EXPECT_EQ(driver.exit_code(), IDNO);
+    EXPECT_FALSE(driver.find_window(L"DemoRemote")) << "the program's windows went with it";
+}
+
+TEST_F(DriverTest, StopEndsAProgramThatWaitsForMessages) {
+    driver.start(program);
+    EXPECT_TRUE(driver.stop());
+    EXPECT_FALSE(driver.program_running());
+}
+
+TEST_F(DriverTest, RespondersAnswerInOrderAndRecordEveryPrompt) {
+    driver.respond(L"popup_menu", [](const responders::Prompt& p) -> std::optional<int> {
+        return p.choices.size() > 1 ? std::optional<int>(1) : std::nullopt;
+    });
+    driver.respond(L"popup_menu", [](const responders::Prompt&) { return std::optional<int>(7); });
+    responders::Prompt menu{L"popup_menu", nullptr, L"", L"", {L"Properties", L"Delete"}, 0};
+    responders::Prompt single{L"popup_menu", nullptr, L"", L"", {L"Add button..."}, 0};
+    EXPECT_EQ(responders::ask(single), std::nullopt) << "the first responder passes";
+    EXPECT_EQ(responders::ask(menu), 1);
+    EXPECT_EQ(responders::ask(menu), 7);
+    EXPECT_EQ(responders::ask(menu), std::nullopt) << "each answers once";
+    responders::Prompt gesture;
+    gesture.kind = L"gesture";
+    EXPECT_EQ(responders::ask(gesture), std::nullopt);
+    EXPECT_EQ(responders::asked().size(), 5u);
+}
+
+} // namespace
+} // namespace handheld::testing

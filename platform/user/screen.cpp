@@ -1,0 +1,111 @@
+// The screen: composed from the top-level windows' surfaces, and turned on demand.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/surface_dc.h"
+#include "platform/user/internal.h"
+#include "platform/user/window_manager.h"
+
+namespace handheld::screen {
+namespace {
+
+using user::Lock;
+using user::Region;
+using user::Window;
+
+struct Composition {
+    uint64_t layout = 0;
+    std::vector<std::pair<const gdi::Surface*, uint64_t>> surfaces;
+    bool operator==(const Composition&) const = default;
+};
+
+Composition last_composition;
+bool composed_once = false;
+
+void copy_rect(gdi::Surface& screen, const gdi::Surface& from, const RECT& r, POINT origin) {
+    size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* src = from.row(y - origin.y) + static_cast<size_t>(r.left - origin.x) * 4;
+        std::memcpy(screen.row(y) + static_cast<size_t>(r.left) * 4, src, bytes);
+    }
+}
+
+void fill_rect(gdi::Surface& screen, const RECT& r, uint32_t raw) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(screen.row(y));
+        std::fill(row + r.left, row + r.right, raw);
+    }
+}
+
+} // namespace
+
+Orientation orientation() {
+    auto s = gdi::screen_surface();
+    return s->width() > s->height() ? Orientation::landscape : Orientation::portrait;
+}
+
+void set_orientation(Orientation o) {
+    int width = o == Orientation::landscape ? 320 : 240;
+    int height = o == Orientation::landscape ? 240 : 320;
+    auto screen = gdi::screen_surface();
+    if (screen->width() == width && screen->height() == height)
+        return;
+    auto& s = user::state();
+    {
+        Lock lock(s.lock);
+        gdi::set_screen_size(width, height);
+        user::desktop_locked()->rect = RECT{0, 0, width, height};
+        user::mark_screen_dirty();
+        user::note_activity_locked();
+    }
+    PostMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+}
+
+std::shared_ptr<gdi::Surface> surface() {
+    return gdi::screen_surface();
+}
+
+bool compose(bool force) {
+    auto& s = user::state();
+    Lock lock(s.lock);
+    gdi::GdiLock gdi_lock(gdi::gdi_mutex());
+    auto screen = gdi::screen_surface();
+    std::vector<Window*> shown; // top first
+    auto& tops = user::desktop_locked()->children;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        if ((*it)->visible())
+            shown.push_back(it->get());
+    }
+    Composition now;
+    now.layout = user::screen_layout_generation();
+    for (Window* w : shown) {
+        auto surface = user::surface_locked(*w);
+        now.surfaces.emplace_back(surface.get(), surface ? surface->changes() : 0);
+    }
+    if (!force && composed_once && now == last_composition)
+        return false;
+    RECT bounds{0, 0, screen->width(), screen->height()};
+    Region covered;
+    for (Window* w : shown) {
+        if (!w->surface)
+            continue;
+        RECT r = w->rect;
+        RECT in_surface{r.left, r.top, r.left + w->surface->width(), r.top + w->surface->height()};
+        Region part = Region(in_surface).intersected(bounds);
+        Region seen = Region::combine(part, covered, Region::Op::subtract);
+        for (const RECT& piece : seen.rects())
+            copy_rect(*screen, *w->surface, piece, POINT{r.left, r.top});
+        covered = Region::combine(covered, part, Region::Op::unite);
+    }
+    uint32_t desktop = screen->raw_of_color(kDesktopColor);
+    Region bare = Region::combine(Region(bounds), covered, Region::Op::subtract);
+    for (const RECT& piece : bare.rects())
+        fill_rect(*screen, piece, desktop);
+    screen->note_change();
+    last_composition = now;
+    composed_once = true;
+    return true;
+}
+
+} // namespace handheld::screen

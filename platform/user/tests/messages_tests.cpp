@@ -1,0 +1,285 @@
+#include <atomic>
+#include <thread>
+
+#include "platform/user/tests/test_window.h"
+
+namespace handheld::user::test {
+namespace {
+
+class Messages : public WindowTest {};
+
+TEST_F(Messages, RetrievalOrderIsSentPostedInputPaintTimer) {
+    Recorder& r = recorder();
+    HWND w = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    driver.run_until_idle();
+    r.clear();
+    SetTimer(w, 1, 10, nullptr);
+    Sleep(20); // the timer is due
+    InvalidateRect(w, nullptr, FALSE);
+    input::stylus_down(POINT{5, 5});
+    input::stylus_up(POINT{5, 5});
+    PostMessageW(w, WM_USER + 1, 0, 0);
+    std::thread sender([&] { SendMessageW(w, WM_USER + 2, 0, 0); });
+    while (!has_pending_sends(GetCurrentThreadId()))
+        std::this_thread::yield();
+    driver.run_until_idle();
+    sender.join();
+    KillTimer(w, 1);
+    auto order = r.messages({WM_USER + 2, WM_USER + 1, WM_LBUTTONDOWN, WM_PAINT, WM_TIMER});
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(order[0], WM_USER + 2);
+    EXPECT_EQ(order[1], WM_USER + 1);
+    EXPECT_EQ(order[2], WM_LBUTTONDOWN);
+    EXPECT_EQ(order[3], WM_PAINT);
+    EXPECT_EQ(order[4], WM_TIMER);
+}
+
+TEST_F(Messages, FiltersByWindowAndRange) {
+    Recorder& a = recorder();
+    Recorder& b = recorder();
+    HWND wa = make(a, WS_POPUP, {0, 0, 10, 10});
+    HWND child = make(a, WS_CHILD, {0, 0, 5, 5}, wa);
+    HWND wb = make(b, WS_POPUP, {0, 0, 10, 10});
+    PostMessageW(wb, WM_USER + 1, 0, 0);
+    PostMessageW(wa, WM_USER + 2, 0, 0);
+    PostMessageW(child, WM_USER + 3, 0, 0);
+    PostThreadMessageW(GetCurrentThreadId(), WM_USER + 4, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, wa, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 2u);
+    ASSERT_TRUE(PeekMessageW(&m, wa, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 3u) << "a window filter takes its children's messages too";
+    EXPECT_FALSE(PeekMessageW(&m, wa, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&m, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 4u) << "-1 takes thread messages only";
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_USER + 2, WM_USER + 3, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_USER + 1, WM_USER + 1, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "not removed by PM_NOREMOVE";
+    EXPECT_EQ(m.hwnd, wb);
+    EXPECT_EQ(GetMessageW(&m, reinterpret_cast<HWND>(0x12345678), 0, 0), -1);
+}
+
+TEST_F(Messages, QuitEndsGetMessage) {
+    PostQuitMessage(7);
+    MSG m;
+    EXPECT_EQ(GetMessageW(&m, nullptr, 0, 0), 0);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 7u);
+}
+
+// A worker sends to a window while its thread sits in a modal loop inside a message handler:
+// the loop's message wait serves the send on the window's own thread.
+TEST_F(Messages, CrossThreadSendIsServedInsideAModalLoop) {
+    Recorder& r = recorder();
+    DWORD owner_thread = GetCurrentThreadId();
+    std::atomic<bool> finished{false};
+    DWORD handled_on = 0;
+    LRESULT answered = 0;
+    HWND w = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    std::thread worker;
+    r.handler = [&](HWND hwnd, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_USER + 1) { // opens the "dialog"
+            worker = std::thread([&, hwnd] {
+                answered = SendMessageW(hwnd, WM_USER + 2, 20, 0);
+                PostMessageW(hwnd, WM_USER + 3, 0, 0);
+            });
+            run_modal_loop([&] { return finished.load(); });
+            return 1;
+        }
+        if (msg == WM_USER + 2) {
+            handled_on = GetCurrentThreadId();
+            return static_cast<LRESULT>(wp * 2 + 1);
+        }
+        if (msg == WM_USER + 3) {
+            finished = true;
+            return 0;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(SendMessageW(w, WM_USER + 1, 0, 0), 1);
+    worker.join();
+    EXPECT_EQ(handled_on, owner_thread);
+    EXPECT_EQ(answered, 41);
+}
+
+// Two threads send to each other's windows at once: each waits while serving the other.
+TEST_F(Messages, SendsBetweenTwoThreadsDoNotDeadlock) {
+    Recorder& mine = recorder();
+    HWND here = make(mine, WS_POPUP, {0, 0, 10, 10});
+    Recorder& theirs = recorder();
+    std::atomic<HWND> there{nullptr};
+    std::atomic<bool> done{false};
+    mine.handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_USER + 5)
+            return 5;
+        return std::nullopt;
+    };
+    theirs.handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_USER + 6)
+            return SendMessageW(here, WM_USER + 5, 0, 0) + 1; // back while we wait for it
+        return std::nullopt;
+    };
+    std::thread other([&] {
+        there = CreateWindowExW(0, kRecordClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, &theirs);
+        run_modal_loop([&] { return done.load(); });
+        DestroyWindow(there);
+    });
+    while (!there)
+        std::this_thread::yield();
+    EXPECT_EQ(SendMessageW(there, WM_USER + 6, 0, 0), 6);
+    done = true;
+    PostMessageW(there, WM_NULL, 0, 0);
+    other.join();
+    EXPECT_FALSE(IsWindow(there));
+}
+
+TEST_F(Messages, SendToAWindowOfAThreadThatEndedReturnsAtOnce) {
+    Recorder& r = recorder();
+    HWND left = nullptr;
+    std::thread([&] {
+        left = CreateWindowExW(0, kRecordClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, &r);
+    }).join();
+    EXPECT_FALSE(IsWindow(left)) << "windows go with their thread";
+    EXPECT_EQ(SendMessageW(left, WM_USER, 0, 0), 0);
+}
+
+TEST_F(Messages, DestroyOrderAndHandleLifetime) {
+    Recorder& r = recorder();
+    HWND parent = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    HWND child = make(r, WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, parent);
+    bool valid_in_destroy = false;
+    r.handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_DESTROY && hwnd == child)
+            valid_in_destroy = IsWindow(hwnd) != FALSE;
+        return std::nullopt;
+    };
+    r.clear();
+    ASSERT_TRUE(DestroyWindow(parent));
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (auto& l : r.log)
+        if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY)
+            seen.emplace_back(l.hwnd, l.msg);
+    std::vector<std::pair<HWND, UINT>> expected{
+        {parent, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(valid_in_destroy);
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(PostMessageW(child, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(Messages, OnlyTheCreatingThreadMayDestroy) {
+    Recorder& r = recorder();
+    HWND w = make(r, WS_POPUP, {0, 0, 10, 10});
+    BOOL result = TRUE;
+    std::thread([&] { result = DestroyWindow(w); }).join();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(Messages, CreateFailsWhenWmCreateRefuses) {
+    Recorder& r = recorder();
+    r.handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_CREATE)
+            return -1;
+        return std::nullopt;
+    };
+    EXPECT_EQ(make(r, WS_POPUP, {0, 0, 10, 10}), nullptr);
+    EXPECT_EQ(r.count(WM_NCDESTROY), 1);
+    EXPECT_EQ(
+        CreateWindowExW(0, L"NoSuchClass", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+    EXPECT_EQ(make(r, WS_CHILD, {0, 0, 1, 1}, nullptr), nullptr) << "a child needs a parent";
+}
+
+LRESULT subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+WNDPROC saved_proc = nullptr;
+
+LRESULT subclass_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_USER + 9)
+        return 99;
+    return CallWindowProcW(saved_proc, hwnd, msg, wp, lp);
+}
+
+TEST_F(Messages, SubclassingAndWindowData) {
+    Recorder& r = recorder();
+    HWND w = make(r, WS_POPUP, {0, 0, 10, 10});
+    saved_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
+    EXPECT_EQ(saved_proc, &record_proc);
+    EXPECT_EQ(SendMessageW(w, WM_USER + 9, 0, 0), 99);
+    SendMessageW(w, WM_USER + 10, 0, 0);
+    EXPECT_EQ(r.count(WM_USER + 10), 1) << "passed on to the old procedure";
+    EXPECT_EQ(GetWindowLongW(w, GWL_WNDPROC), 0) << "a procedure does not fit in 32 bits";
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    SetWindowLongW(w, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_BORDER));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)), WS_POPUP | WS_BORDER);
+    EXPECT_TRUE(SetWindowTextW(w, L"Device"));
+    wchar_t text[4];
+    EXPECT_EQ(GetWindowTextW(w, text, 4), 3);
+    EXPECT_STREQ(text, L"Dev");
+    EXPECT_EQ(GetWindowTextLengthW(w), 6);
+    wchar_t cls[32];
+    EXPECT_EQ(GetClassNameW(w, cls, 32), static_cast<int>(wcslen(kRecordClass)));
+    EXPECT_STREQ(cls, kRecordClass);
+    EXPECT_EQ(GetWindowLongW(w, 400), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX) << "no extra bytes";
+}
+
+TEST_F(Messages, TimersFireOnTheVirtualClockWhenTheQueueIsEmpty) {
+    Recorder& r = recorder();
+    HWND w = make(r, WS_POPUP, {0, 0, 10, 10});
+    ASSERT_EQ(SetTimer(w, 7, 100, nullptr), 7u);
+    driver.advance(99);
+    EXPECT_EQ(r.count(WM_TIMER), 0);
+    driver.advance(1);
+    ASSERT_EQ(r.count(WM_TIMER), 1);
+    EXPECT_EQ(r.log.back().wp, 7u);
+    driver.advance(250);
+    EXPECT_EQ(r.count(WM_TIMER), 3) << "at 200 and 300";
+    ASSERT_TRUE(KillTimer(w, 7));
+    driver.advance(1000);
+    EXPECT_EQ(r.count(WM_TIMER), 3);
+    EXPECT_FALSE(KillTimer(w, 7));
+}
+
+std::atomic<int> timer_proc_calls{0};
+void count_timer(HWND, UINT msg, UINT_PTR, DWORD) {
+    if (msg == WM_TIMER)
+        ++timer_proc_calls;
+}
+
+TEST_F(Messages, ThreadTimerWithProcedure) {
+    timer_proc_calls = 0;
+    UINT_PTR id = SetTimer(nullptr, 0, 50, count_timer);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(driver.advance_to_next_timer());
+    EXPECT_EQ(timer_proc_calls, 1);
+    KillTimer(nullptr, id);
+    EXPECT_FALSE(driver.advance_to_next_timer());
+}
+
+TEST_F(Messages, TranslateMessagePostsCharacters) {
+    Recorder& r = recorder();
+    HWND w = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
+    driver.run_until_idle();
+    ASSERT_EQ(GetFocus(), w);
+    r.clear();
+    input::key_down(VK_SHIFT);
+    driver.press_key('A');
+    input::key_up(VK_SHIFT);
+    driver.press_key('B');
+    driver.press_key(VK_RETURN);
+    driver.press_key(VK_LEFT);
+    std::vector<WPARAM> chars;
+    for (auto& l : r.log)
+        if (l.msg == WM_CHAR)
+            chars.push_back(l.wp);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', '\r'}));
+}
+
+} // namespace
+} // namespace handheld::user::test

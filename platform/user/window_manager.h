@@ -1,0 +1,93 @@
+// The window manager's own interface for the rest of the platform: the front ends and the test
+// driver feed real input and read the composed screen; dialogs, message boxes and popup menus
+// run their modal loops on it. The program itself never calls these.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+#include "platform/user/user.h"
+
+namespace handheld::input {
+
+// The real stylus, in screen coordinates. Only these (and the keys below) change what
+// GetAsyncKeyState reports; messages sent or posted by a program never do.
+void stylus_down(POINT screen);
+void stylus_move(POINT screen);
+void stylus_up(POINT screen);
+bool stylus_is_down();
+// Real keys. A registered hot key turns the press into WM_HOTKEY instead of WM_KEYDOWN.
+void key_down(BYTE vk);
+void key_up(BYTE vk);
+// A hardware button of the handheld: the application buttons (VK_APP1..VK_APP6) arrive with the
+// Windows key held, as the handheld sends them; other keys are pressed and released alone.
+void press_hardware_key(BYTE vk);
+// Lets go of every key and the stylus (a test starting afresh).
+void release_all();
+
+} // namespace handheld::input
+
+namespace handheld::screen {
+
+enum class Orientation { portrait, landscape };
+
+Orientation orientation();
+// Turns the screen (240x320 <-> 320x240). Every top-level window is then posted
+// WM_SETTINGCHANGE with wParam 0x3002, as the handheld's shell does, so that the program's
+// message loop (and its pre-translation) sees it.
+void set_orientation(Orientation orientation);
+// Brings the screen surface up to date from the windows' surfaces. Returns true when it was
+// composed (something changed since the last composition, or force).
+bool compose(bool force = false);
+// The screen surface (composition target), 32 bits, top-down.
+std::shared_ptr<gdi::Surface> surface();
+// What the screen shows where no window is.
+constexpr COLORREF kDesktopColor = 0x00808080;
+
+} // namespace handheld::screen
+
+namespace handheld::user {
+
+struct WindowInfo {
+    HWND hwnd;
+    std::wstring class_name;
+    std::wstring text;
+    RECT rect; // screen coordinates
+    bool visible;
+    bool enabled;
+    DWORD thread;
+    HWND owner;
+};
+
+// Top-level windows, the top of the z-order first.
+std::vector<WindowInfo> top_level_windows();
+// The children of a window (top of the z-order first).
+std::vector<WindowInfo> child_windows(HWND parent);
+
+// True when no thread has a message it would take now: every thread that owns windows waits
+// in a message wait (GetMessageW, WaitMessage, a modal loop), and no sent message is pending.
+// The queue of except_thread (a caller that pumps its own queue) is left out.
+bool all_queues_idle(DWORD except_thread = 0);
+// Whether the thread sits in a message wait now.
+bool thread_waits_for_messages(DWORD thread);
+// Whether a message sent from another thread waits for the thread to handle it.
+bool has_pending_sends(DWORD thread);
+// The earliest due time of any timer on the one clock (nanoseconds), or -1.
+int64_t next_timer_due_ns();
+// Wakes every message wait to look at its queue and the clock again.
+void wake_all_queues();
+// Waits until something in the window manager changed, or the time passed.
+void wait_for_activity(std::chrono::milliseconds limit);
+
+// A modal message loop on the calling thread, for dialogs, message boxes and popup menus: takes
+// and dispatches messages (serving sends meanwhile) until `done` answers true after a message.
+// `filter` sees each message first and may swallow it (return true). A WM_QUIT ends the loop
+// and is posted again, so that the outer loop ends too. Returns false when WM_QUIT ended it.
+bool run_modal_loop(const std::function<bool()>& done,
+                    const std::function<bool(MSG&)>& filter = nullptr);
+
+} // namespace handheld::user
