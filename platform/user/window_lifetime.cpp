@@ -6,6 +6,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/internal.h"
+#include "platform/user/window_manager.h"
 
 namespace handheld::user {
 
@@ -84,6 +85,29 @@ void remove_window_locked(Window& w) {
     note_activity_locked();
 }
 
+namespace {
+
+struct CreationHookSlot {
+    CreationHook hook = nullptr;
+    void* context = nullptr;
+};
+thread_local CreationHookSlot creation_hook;
+
+void run_creation_hook(HWND handle) {
+    // Copied first: the hook may set another hook or create windows of its own.
+    CreationHookSlot slot = creation_hook;
+    if (slot.hook)
+        slot.hook(handle, slot.context);
+}
+
+} // namespace
+
+std::pair<CreationHook, void*> set_creation_hook(CreationHook hook, void* context) {
+    CreationHookSlot previous = creation_hook;
+    creation_hook = {hook, context};
+    return {previous.hook, previous.context};
+}
+
 } // namespace handheld::user
 
 using namespace handheld::user;
@@ -146,6 +170,9 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
         ++current_queue_locked()->windows;
         handle = w->handle;
     }
+    run_creation_hook(handle);
+    if (!IsWindow(handle))
+        return nullptr; // destroyed by the hook
     CREATESTRUCTW cs{
         param,       instance,   menu,    parent, height, width, y, x, static_cast<LONG>(style),
         window_name, class_name, ex_style};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/surface.h"
@@ -89,5 +90,12 @@ void wait_for_activity(std::chrono::milliseconds limit);
 // and is posted again, so that the outer loop ends too. Returns false when WM_QUIT ended it.
 bool run_modal_loop(const std::function<bool()>& done,
                     const std::function<bool(MSG&)>& filter = nullptr);
+
+// A per-thread hook that sees every window the thread creates, once, after the window exists
+// and before its first message (nested creations included), so that an object layer can bind
+// its object to the window (and subclass it) in time for WM_CREATE. Null removes the hook.
+// Returns the previous hook and context.
+using CreationHook = void (*)(HWND hwnd, void* context);
+std::pair<CreationHook, void*> set_creation_hook(CreationHook hook, void* context);
 
 } // namespace handheld::user

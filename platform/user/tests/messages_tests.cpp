@@ -229,6 +229,60 @@ TEST_F(Messages, SubclassingAndWindowData) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX) << "no extra bytes";
 }
 
+// What a creation hook saw: each window, and whether it had had any message before the hook.
+struct HookLog {
+    std::vector<HWND> seen;
+    Recorder* recorder = nullptr;
+    bool messages_before_hook = false;
+    bool subclass = false;
+};
+
+LRESULT bound_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+WNDPROC bound_saved_proc = nullptr;
+int bound_creates = 0;
+
+LRESULT bound_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CREATE)
+        ++bound_creates;
+    return CallWindowProcW(bound_saved_proc, hwnd, msg, wp, lp);
+}
+
+void log_creation(HWND hwnd, void* context) {
+    auto* log = static_cast<HookLog*>(context);
+    log->seen.push_back(hwnd);
+    for (const auto& l : log->recorder->log)
+        log->messages_before_hook |= l.hwnd == hwnd;
+    if (log->subclass)
+        bound_saved_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(bound_proc)));
+}
+
+TEST_F(Messages, CreationHookSeesEachWindowBeforeItsFirstMessage) {
+    Recorder& r = recorder();
+    HookLog log{{}, &r, false, true};
+    bound_creates = 0;
+    auto previous = set_creation_hook(log_creation, &log);
+    // The parent creates a child from its own WM_CREATE: the hook sees both, each in time.
+    r.handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_CREATE && log.seen.size() == 1)
+            make(r, WS_CHILD, {0, 0, 5, 5}, hwnd);
+        return std::nullopt;
+    };
+    HWND parent = make(r, WS_POPUP, {0, 0, 20, 20});
+    set_creation_hook(previous.first, previous.second);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(log.seen.size(), 2u);
+    EXPECT_EQ(log.seen[0], parent);
+    EXPECT_EQ(GetParent(log.seen[1]), parent);
+    EXPECT_FALSE(log.messages_before_hook);
+    EXPECT_EQ(bound_creates, 2) << "WM_CREATE reaches the procedure the hook put in";
+    // Without the hook, windows are created as before and the hook sees nothing more.
+    r.handler = nullptr;
+    HWND later = make(r, WS_POPUP, {0, 0, 5, 5});
+    EXPECT_NE(later, nullptr);
+    EXPECT_EQ(log.seen.size(), 2u);
+}
+
 TEST_F(Messages, TimersFireOnTheVirtualClockWhenTheQueueIsEmpty) {
     Recorder& r = recorder();
     HWND w = make(r, WS_POPUP, {0, 0, 10, 10});
