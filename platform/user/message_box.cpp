@@ -2,6 +2,9 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
+
+#include "platform/user/dialogs/message_box_window.h"
 
 namespace handheld::message_boxes {
 namespace {
@@ -55,12 +58,19 @@ int default_answer(UINT type) {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     using namespace handheld::message_boxes;
     auto& b = boxes();
-    std::lock_guard guard(b.lock);
-    int answer = default_answer(type);
-    if (!b.answers.empty()) {
-        answer = b.answers.front();
-        b.answers.pop_front();
+    std::optional<int> scripted;
+    {
+        std::lock_guard guard(b.lock);
+        if (!b.answers.empty()) {
+            scripted = b.answers.front();
+            b.answers.pop_front();
+        }
     }
+    // Without a scripted answer the box is shown on the screen (see message_box_window.h); the
+    // lock is not held meanwhile, as the box may run for as long as the user takes.
+    int answer =
+        scripted ? *scripted : handheld::dialogs::run_message_box(owner, text, caption, type);
+    std::lock_guard guard(b.lock);
     b.shown.push_back(Record{owner, text ? text : L"", caption ? caption : L"", type, answer});
     return answer;
 }

@@ -1,6 +1,6 @@
-// Message boxes. For now a box is not drawn: each call is recorded and answered with the answer
-// a test scripted, or with the box's default button. The recording stays when boxes are shown on
-// the screen, so tests keep working.
+// Message boxes. Each call is recorded; a scripted answer answers it without drawing, otherwise
+// the box is shown on the screen or takes its default button (platform/user/dialogs/
+// message_box_window.h says when).
 #pragma once
 
 #include <string>

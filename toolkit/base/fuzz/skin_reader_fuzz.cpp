@@ -73,7 +73,8 @@ void read_entries(PropertiesImpl& skin, uint32_t node) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PropertiesImpl skin(std::vector<uint8_t>(data, data + size), L"fuzz", {480, 640}, {480, 536});
+    PropertiesImpl skin(std::vector<uint8_t>(data, data + size), L"fuzz", {480, 640}, {480, 536},
+                        false);
     skin.good_for_device(L"x", {480, 640});
     if (!skin.is_valid()) {
         return 0;

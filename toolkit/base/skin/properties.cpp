@@ -152,6 +152,71 @@ bool Properties::get_font_descriptor(const std::wstring& form, const std::wstrin
     return true;
 }
 
+Picture Properties::picture_from(const SkinPictureEntry& entry, const Picture& fallback) const {
+    const auto& pictures = impl_->pictures();
+    if (entry.index >= pictures.size()) {
+        return fallback; // a skin read without its pictures
+    }
+    Picture picture = pictures[entry.index];
+    picture.set_a(entry.points[0]);
+    picture.set_b(entry.points[1]);
+    picture.set_c(entry.points[2]);
+    picture.set_d(entry.points[3]);
+    picture.set_stretch(entry.stretch);
+    return picture;
+}
+
+Picture Properties::get_picture(const std::wstring& form, const std::wstring& control,
+                                const std::wstring& name, const Picture& fallback) {
+    SkinPictureEntry entry;
+    return get_picture_entry(form, control, name, entry) ? picture_from(entry, fallback) : fallback;
+}
+
+Picture Properties::get_form_picture(const std::wstring& form, const std::wstring& name,
+                                     const Picture& fallback) {
+    SkinPictureEntry entry;
+    return get_picture_entry(form, L"", name, entry) ? picture_from(entry, fallback) : fallback;
+}
+
+Font Properties::font_from(uint32_t entry, const Font& fallback) const {
+    const auto& fonts = impl_->fonts();
+    const int32_t index = impl_->font_index_at(entry);
+    if (index < 0 || static_cast<size_t>(index) >= fonts.size()) {
+        return fallback;
+    }
+    return fonts[static_cast<size_t>(index)];
+}
+
+Font Properties::get_font(const std::wstring& form, const std::wstring& control,
+                          const std::wstring& name, const Font& fallback) {
+    const uint32_t entry = lookup(form, control, EntryKind::font, name);
+    return entry ? font_from(entry, fallback) : fallback;
+}
+
+Font Properties::get_form_font(const std::wstring& form, const std::wstring& name,
+                               const Font& fallback) {
+    const uint32_t entry = lookup_form(form, EntryKind::font, name);
+    return entry ? font_from(entry, fallback) : fallback;
+}
+
+Cursor Properties::cursor_from(uint32_t entry, const Cursor& fallback) const {
+    const std::wstring text = impl_->string_at(entry);
+    Cursor cursor;
+    return cursor.parse(text.data(), text.data() + text.size()) ? cursor : fallback;
+}
+
+Cursor Properties::get_cursor(const std::wstring& form, const std::wstring& control,
+                              const std::wstring& name, const Cursor& fallback) {
+    const uint32_t entry = lookup(form, control, EntryKind::string, name);
+    return entry ? cursor_from(entry, fallback) : fallback;
+}
+
+Cursor Properties::get_form_cursor(const std::wstring& form, const std::wstring& name,
+                                   const Cursor& fallback) {
+    const uint32_t entry = lookup_form(form, EntryKind::string, name);
+    return entry ? cursor_from(entry, fallback) : fallback;
+}
+
 uint32_t Properties::get_auto_child_count(const std::wstring& form) {
     return impl_->auto_child_count(impl_->form_node(form));
 }

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "toolkit/base/dictionary/dictionary.h"
+#include "toolkit/base/font/cursor.h"
+#include "toolkit/base/font/font.h"
+#include "toolkit/base/picture/picture.h"
 #include "toolkit/base/skin/properties_impl.h"
 #include "toolkit/base/text/point.h"
 
@@ -52,6 +55,21 @@ class Properties {
     bool get_font_descriptor(const std::wstring& form, const std::wstring& control,
                              const std::wstring& name, std::wstring& descriptor);
 
+    // A copy of the skin's picture with the entry's points (times the scale) and stretch flag.
+    Picture get_picture(const std::wstring& form, const std::wstring& control,
+                        const std::wstring& name, const Picture& fallback);
+    Picture get_form_picture(const std::wstring& form, const std::wstring& name,
+                             const Picture& fallback);
+    // A copy of the skin's font.
+    Font get_font(const std::wstring& form, const std::wstring& control, const std::wstring& name,
+                  const Font& fallback);
+    Font get_form_font(const std::wstring& form, const std::wstring& name, const Font& fallback);
+    // The cursor a string property names (not translated); the fallback when it names none.
+    Cursor get_cursor(const std::wstring& form, const std::wstring& control,
+                      const std::wstring& name, const Cursor& fallback);
+    Cursor get_form_cursor(const std::wstring& form, const std::wstring& name,
+                           const Cursor& fallback);
+
     uint32_t get_auto_child_count(const std::wstring& form);
     std::pair<std::wstring, std::wstring> get_auto_child(const std::wstring& form, uint32_t i);
 
@@ -81,6 +99,9 @@ class Properties {
     uint32_t lookup_form(const std::wstring& form, skin_format::EntryKind kind,
                          const std::wstring& name);
     Point scaled(Point p) const;
+    Picture picture_from(const SkinPictureEntry& entry, const Picture& fallback) const;
+    Font font_from(uint32_t entry, const Font& fallback) const;
+    Cursor cursor_from(uint32_t entry, const Cursor& fallback) const;
 
     std::unique_ptr<PropertiesImpl> impl_;
     std::unique_ptr<Dictionary> dictionary_;

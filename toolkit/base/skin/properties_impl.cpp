@@ -38,22 +38,41 @@ PropertiesImpl::PropertiesImpl(const std::wstring& path, Point screen_size, Poin
     // A skin that could not be read whole is refused rather than read in part.
     if (read_skin_bytes(path, bytes)) {
         skin_ = SkinImage(std::move(bytes));
-        load(screen_size);
+        load(screen_size, true);
     }
 }
 
 PropertiesImpl::PropertiesImpl(std::vector<uint8_t> bytes, const std::wstring& path,
-                               Point screen_size, Point workarea_size)
+                               Point screen_size, Point workarea_size, bool load_pictures)
     : workarea_size_(workarea_size), screen_size_(screen_size), skin_(std::move(bytes)),
       path_(path) {
-    load(screen_size);
+    load(screen_size, load_pictures);
 }
 
-void PropertiesImpl::load(Point screen_size) {
+void PropertiesImpl::load(Point screen_size, bool load_pictures) {
     if (!skin_.validate()) {
         return;
     }
     scale_ = choose_scale(skin_, screen_size);
+    if (load_pictures) {
+        load_pictures_and_fonts();
+    }
+}
+
+void PropertiesImpl::load_pictures_and_fonts() {
+    for (const std::wstring& name : skin_.picture_names()) {
+        pictures_.push_back(Picture::load_scaled(path_, name, false, scale_));
+        if (!pictures_.back().is_valid()) {
+            log_stream() << "PropertiesImpl::PropertiesImpl picture failed to load {" << name
+                         << "}\n";
+            skin_.invalidate();
+            return;
+        }
+    }
+    for (const std::wstring& descriptor : skin_.font_descriptors()) {
+        fonts_.emplace_back(scale_);
+        fonts_.back().set_descriptor(descriptor);
+    }
 }
 
 std::wstring PropertiesImpl::skin_name() const {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "toolkit/base/dictionary/dictionary.h"
+#include "toolkit/base/font/font.h"
+#include "toolkit/base/picture/picture.h"
 #include "toolkit/base/skin/skin_image.h"
 #include "toolkit/base/text/point.h"
 
@@ -22,9 +24,10 @@ class PropertiesImpl : public Dictionary {
     // Loads the skin from `path`: the first entry with the extension "skin" of a zip archive,
     // or the whole file. `workarea_size` chooses among form variants.
     PropertiesImpl(const std::wstring& path, Point screen_size, Point workarea_size);
-    // A skin given as bytes; `path` names it in reports.
+    // A skin given as bytes; `path` names it in reports and is where its pictures are found.
+    // Without `load_pictures` the picture and font tables stay empty (the skin is only read).
     PropertiesImpl(std::vector<uint8_t> bytes, const std::wstring& path, Point screen_size,
-                   Point workarea_size);
+                   Point workarea_size, bool load_pictures = true);
 
     bool is_valid() const { return skin_.valid(); }
     std::wstring skin_name() const;
@@ -48,6 +51,9 @@ class PropertiesImpl : public Dictionary {
     uint32_t color_at(uint32_t entry) const;
     SkinPictureEntry picture_at(uint32_t entry) const;
     int32_t font_index_at(uint32_t entry) const;
+    // The loaded pictures and fonts, in name-table order.
+    const std::vector<Picture>& pictures() const { return pictures_; }
+    const std::vector<Font>& fonts() const { return fonts_; }
 
     uint32_t auto_child_count(uint32_t node) const;
     // The (control id, kind name) of the i-th auto-created child; i beyond the count is fatal.
@@ -66,7 +72,8 @@ class PropertiesImpl : public Dictionary {
     static bool read_header(const std::wstring& path, SkinImage& header);
 
   private:
-    void load(Point screen_size);
+    void load(Point screen_size, bool load_pictures);
+    void load_pictures_and_fonts();
     uint32_t search_tree(uint32_t root, const std::wstring& name);
     [[noreturn]] void report_no_skin() const;
     [[noreturn]] void report_no_form(const std::wstring& kind) const;
@@ -77,6 +84,8 @@ class PropertiesImpl : public Dictionary {
     Point workarea_size_;
     Point screen_size_;
     SkinImage skin_;
+    std::vector<Picture> pictures_;
+    std::vector<Font> fonts_;
     uint32_t form_node_ = 0;
     std::wstring form_name_;
     uint32_t control_node_ = 0;

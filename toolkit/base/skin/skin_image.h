@@ -18,6 +18,8 @@ class SkinImage {
     // skin; a damaged skin is refused as a whole.
     bool validate();
     bool valid() const { return valid_; }
+    // Refuses a skin whose pictures could not be loaded.
+    void invalidate() { valid_ = false; }
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     uint32_t u8(uint32_t offset) const;

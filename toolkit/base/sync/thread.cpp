@@ -1,8 +1,10 @@
 #include "toolkit/base/sync/thread.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/kernel/threads.h"
+#include "toolkit/base/app/com_initializer.h"
 
 Thread::~Thread() {
     std::lock_guard<std::mutex> hold(handle_lock_);
@@ -29,8 +31,10 @@ DWORD Thread::thread_procedure(LPVOID self) {
     auto* thread = static_cast<Thread*>(self);
     // The start call holds the lock until the handle is stored; taking it here waits for that.
     { std::lock_guard<std::mutex> hold(thread->handle_lock_); }
+    auto com = std::make_unique<ComInitializer>();
     thread->run();
     thread->release_after_run();
+    com.reset();
     return 0;
 }
 

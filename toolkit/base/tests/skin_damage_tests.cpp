@@ -65,7 +65,7 @@ struct Damage {
 };
 
 bool valid_after(const std::vector<uint8_t>& bytes) {
-    PropertiesImpl skin(bytes, L"damaged", {240, 320}, {240, 268});
+    PropertiesImpl skin(bytes, L"damaged", {240, 320}, {240, 268}, false);
     return skin.is_valid();
 }
 
@@ -191,6 +191,7 @@ TEST(SkinDamageDeathTest, MissingFormsControlsAndKindsAreFatalWithTheirReports) 
     ASSERT_TRUE(handheld::registry::load_text("[HKEY_CURRENT_USER\\Software\\Zirk]\n"
                                               "\"Log\"=dword:00000001\n"));
     device.write_file(L"\\s.skin", bytes_text(skin_from_text(sound)));
+    device.write_file(L"\\face.bmp", toolkit_test::one_pixel_bmp());
     struct Case {
         std::function<void(Properties&)> lookup;
         std::string text;

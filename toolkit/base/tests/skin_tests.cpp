@@ -46,7 +46,14 @@ class SkinFile : public testing::Test {
     std::unique_ptr<Properties> load(std::string_view text, Point screen = {240, 320},
                                      Point workarea = {240, 268}) {
         device_.write_file(L"\\skins\\test.skin", bytes_text(skin_from_text(text)));
+        write_pictures(L"\\skins\\", text);
         return std::make_unique<Properties>(L"\\skins\\test.skin", screen, workarea);
+    }
+    // Every picture the skin names, as a one-pixel file in the folder.
+    void write_pictures(const std::wstring& folder, std::string_view text) {
+        for (const std::wstring& name : toolkit_test::skin_picture_names(text)) {
+            device_.write_file(folder + name + L".bmp", toolkit_test::one_pixel_bmp());
+        }
     }
     TempDevice device_;
 };
@@ -210,6 +217,7 @@ TEST_F(SkinFile, ASkinInsideAZipIsItsFirstSkinEntry) {
     device_.write_file(L"\\z\\readme.txt", "not a skin");
     device_.write_file(L"\\z\\dialogs.SKIN", bytes_text(skin_from_text(every_kind)));
     device_.write_file(L"\\z\\big.txt", std::string(4000, 'q'));
+    write_pictures(L"\\z\\", every_kind);
     std::string folder = shell_quoted(device_.host_path(L"\\z").string());
     auto made = run("cd " + folder +
                     " && zip -q -0 stored.zip readme.txt dialogs.SKIN && "
@@ -240,6 +248,7 @@ TEST_F(SkinFile, TheSkinToolProgramWritesWhatTheReaderReads) {
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "skin_tool").string();
     device_.write_file(L"\\src.txt", every_kind);
     device_.write_file(L"\\bad.txt", "form A\n  int X notanumber\n");
+    write_pictures(L"\\", every_kind);
     auto made =
         run(shell_quoted(tool) + " " + shell_quoted(device_.host_path(L"\\src.txt").string()) +
             " " + shell_quoted(device_.host_path(L"\\tool.skin").string()));

@@ -33,6 +33,47 @@ std::vector<uint8_t> skin_from_text(std::string_view text) {
     return skin;
 }
 
+std::vector<std::wstring> skin_picture_names(std::string_view text) {
+    skin_tool::SkinSource source;
+    std::string error;
+    EXPECT_TRUE(skin_tool::parse_skin_source(text, source, error)) << error;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(skin_tool::build_skin(source, bytes, error)) << error;
+    std::vector<std::wstring> names;
+    for (const auto& name : source.pictures) {
+        names.emplace_back(name.begin(), name.end());
+    }
+    return names;
+}
+
+std::string one_pixel_bmp(uint32_t rgb) {
+    std::string b;
+    auto put = [&b](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b += "BM";
+    put(14 + 40 + 4, 4);
+    put(0, 4);
+    put(14 + 40, 4);
+    put(40, 4);
+    put(1, 4); // width
+    put(1, 4); // height
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(4, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    put(rgb & 0xFF, 1);
+    put((rgb >> 8) & 0xFF, 1);
+    put((rgb >> 16) & 0xFF, 1);
+    put(0, 1);
+    return b;
+}
+
 std::string bytes_text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }

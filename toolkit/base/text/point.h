@@ -20,3 +20,10 @@ struct Point {
 
 Point point_max(Point a, Point b);
 Point point_min(Point a, Point b);
+
+constexpr Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}

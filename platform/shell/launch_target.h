@@ -1,0 +1,31 @@
+// Deciding what a launch opens (internal to ShellExecuteEx and CreateProcess): the one thing
+// the host's viewer may be given, or the reason for refusing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/kernel/types.h"
+
+namespace handheld::shell {
+
+struct Refusal {
+    DWORD error;
+};
+// An http(s) link (UTF-8), or the host path of a file inside the device root.
+struct ViewerTarget {
+    std::string argument;
+};
+using LaunchTarget = std::variant<ViewerTarget, Refusal>;
+
+// A program with its parameters (CreateProcess, or ShellExecuteEx of a program).
+LaunchTarget resolve_program(std::wstring_view program, std::wstring_view parameters);
+// A document or a link (ShellExecuteEx of something that is not a program).
+LaunchTarget resolve_document(std::wstring_view document);
+// Whether the file names a program (ends with ".exe" and is no link).
+bool names_program(std::wstring_view file);
+// An http or https link without blanks or control characters, of a sane length.
+bool is_safe_link(std::wstring_view text);
+
+} // namespace handheld::shell

@@ -1,0 +1,61 @@
+#include "platform/shell/shell_state.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/shell/input_panel.h"
+#include "platform/shell/launch_record.h"
+#include "platform/user/user.h"
+
+namespace handheld::shell {
+namespace {
+
+struct Records {
+    std::mutex lock;
+    std::map<HWND, WindowRecord> by_window;
+};
+
+Records& records() {
+    static Records* r = new Records; // never destroyed: windows may be asked about at exit
+    return *r;
+}
+
+} // namespace
+
+WindowRecord window_record(HWND hwnd) {
+    Records& r = records();
+    std::lock_guard lock(r.lock);
+    auto it = r.by_window.find(hwnd);
+    return it == r.by_window.end() ? WindowRecord{} : it->second;
+}
+
+void update_window_record(HWND hwnd, const std::function<void(WindowRecord&)>& change) {
+    Records& r = records();
+    std::lock_guard lock(r.lock);
+    for (auto it = r.by_window.begin(); it != r.by_window.end();)
+        it = IsWindow(it->first) ? std::next(it) : r.by_window.erase(it);
+    change(r.by_window[hwnd]);
+}
+
+HWND menu_bar_owner(HWND bar) {
+    if (!bar)
+        return nullptr;
+    Records& r = records();
+    std::lock_guard lock(r.lock);
+    for (auto& [hwnd, record] : r.by_window)
+        if (record.menu_bar == bar && IsWindow(hwnd))
+            return hwnd;
+    return nullptr;
+}
+
+void reset() {
+    {
+        Records& r = records();
+        std::lock_guard lock(r.lock);
+        r.by_window.clear();
+    }
+    reset_input_panel();
+    clear_launches();
+}
+
+} // namespace handheld::shell

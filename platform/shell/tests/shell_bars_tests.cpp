@@ -1,0 +1,262 @@
+// Full screen, the done button, the navigation-bar title, the input panel, dialog
+// initialisation, the menu bar and the special folders.
+#include <filesystem>
+
+#include "platform/controls/toolbar.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/last_error.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/tests/shell_fixture.h"
+#include "platform/user/dialogs/dialogs.h"
+#include "platform/user/menus/menus.h"
+
+namespace handheld::shell::test {
+namespace {
+
+using ShellBarsTest = ShellTest;
+
+TEST_F(ShellBarsTest, FullScreenRequestsAreRecordedPerWindow) {
+    HWND frame = make_window(L"Frame", WS_VISIBLE, 0, 0, 240, 320);
+    HWND other = make_window(L"Other", WS_VISIBLE, 0, 0, 240, 320);
+    EXPECT_TRUE(SHFullScreen(frame, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON));
+    WindowRecord r = window_record(frame);
+    EXPECT_TRUE(r.taskbar_hidden && r.sip_button_hidden && r.start_icon_hidden);
+    EXPECT_TRUE(SHFullScreen(frame, SHFS_SHOWTASKBAR));
+    r = window_record(frame);
+    EXPECT_FALSE(r.taskbar_hidden);
+    EXPECT_TRUE(r.sip_button_hidden && r.start_icon_hidden) << "only the bar asked about changes";
+    EXPECT_EQ(r.full_screen_requests, (std::vector<DWORD>{0x2A, 0x01}));
+    EXPECT_TRUE(window_record(other).full_screen_requests.empty());
+
+    SetLastError(0);
+    EXPECT_FALSE(SHFullScreen(frame, SHFS_SHOWTASKBAR | SHFS_HIDETASKBAR));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(SHFullScreen(nullptr, SHFS_HIDETASKBAR));
+    EXPECT_EQ(window_record(frame).full_screen_requests.size(), 2u) << "refusals are not recorded";
+
+    DestroyWindow(frame);
+    HWND later = make_window(L"Later", WS_VISIBLE, 0, 0, 10, 10);
+    SHFullScreen(later, SHFS_SHOWTASKBAR);
+    EXPECT_EQ(window_record(later).full_screen_requests.size(), 1u)
+        << "a window starts with a fresh record, even on a reused handle";
+    DestroyWindow(later);
+    DestroyWindow(other);
+}
+
+TEST_F(ShellBarsTest, DoneButtonAndNavigationBarTitle) {
+    HWND plain = make_window(L"Plain", WS_VISIBLE | WS_POPUP, 0, 0, 240, 320);
+    HWND captioned = make_window(L"Sheet", WS_VISIBLE | WS_POPUP | WS_CAPTION, 0, 0, 240, 320);
+    EXPECT_TRUE(SHDoneButton(plain, SHDB_SHOW));
+    EXPECT_TRUE(window_record(plain).done_button);
+    EXPECT_EQ(GetWindowLongW(plain, GWL_EXSTYLE) & static_cast<LONG>(WS_EX_CAPTIONOKBTN), 0);
+    EXPECT_TRUE(SHDoneButton(captioned, SHDB_SHOW));
+    EXPECT_NE(GetWindowLongW(captioned, GWL_EXSTYLE) & static_cast<LONG>(WS_EX_CAPTIONOKBTN), 0)
+        << "a caption carries the ok button a person can tap";
+    EXPECT_TRUE(SHDoneButton(captioned, SHDB_HIDE));
+    EXPECT_FALSE(window_record(captioned).done_button);
+    EXPECT_EQ(GetWindowLongW(captioned, GWL_EXSTYLE) & static_cast<LONG>(WS_EX_CAPTIONOKBTN), 0);
+    EXPECT_FALSE(SHDoneButton(plain, 7));
+
+    EXPECT_TRUE(SHSetNavBarText(plain, L"Open"));
+    EXPECT_EQ(window_record(plain).nav_bar_text, L"Open");
+    EXPECT_TRUE(SHSetNavBarText(plain, nullptr));
+    EXPECT_EQ(window_record(plain).nav_bar_text, L"");
+    DestroyWindow(plain);
+    DestroyWindow(captioned);
+}
+
+TEST_F(ShellBarsTest, InputPanelMovesTheVisibleDesktopAndTellsEveryWindow) {
+    int settings = 0;
+    HWND hwnd =
+        make_window(L"Form", WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                    [&settings](HWND, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+                        if (msg == WM_SETTINGCHANGE && wp == SPI_SETSIPINFO)
+                            ++settings;
+                        return std::nullopt;
+                    });
+    SIPINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETSIPINFO, 0, &info, 0));
+    EXPECT_EQ(info.fdwFlags & SIPF_ON, 0u);
+    EXPECT_EQ(info.rcVisibleDesktop.top, 26);
+    EXPECT_EQ(info.rcVisibleDesktop.bottom, 294);
+
+    EXPECT_TRUE(SHSipPreference(hwnd, SIP_UP));
+    EXPECT_TRUE(input_panel_shown());
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETSIPINFO, 0, &info, 0));
+    EXPECT_NE(info.fdwFlags & SIPF_ON, 0u);
+    EXPECT_EQ(info.rcVisibleDesktop.bottom, 294 - 80);
+    EXPECT_EQ(info.rcSipRect.top, 294 - 80);
+    EXPECT_EQ(info.rcSipRect.bottom, 294);
+    EXPECT_TRUE(SHSipPreference(hwnd, SIP_UP)) << "no change, no announcement";
+    EXPECT_TRUE(SHSipPreference(hwnd, SIP_FORCEDOWN));
+    EXPECT_TRUE(SHSipPreference(hwnd, SIP_UNCHANGED));
+    EXPECT_FALSE(input_panel_shown());
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(settings, 2);
+    EXPECT_EQ(window_record(hwnd).sip_preference, SIP_UNCHANGED);
+
+    // The handheld's 48-byte record is taken as well; anything else is refused.
+    info.cbSize = kHandheldSipInfoSize;
+    EXPECT_TRUE(SystemParametersInfoW(SPI_GETSIPINFO, 0, &info, 0));
+    info.cbSize = 12;
+    EXPECT_FALSE(SystemParametersInfoW(SPI_GETSIPINFO, 0, &info, 0));
+    EXPECT_FALSE(SystemParametersInfoW(9999, 0, &info, 0));
+    EXPECT_FALSE(SHSipPreference(nullptr, SIP_UP));
+    DestroyWindow(hwnd);
+}
+
+TEST_F(ShellBarsTest, InitDialogSizesTheDialogAndMakesItsBars) {
+    HWND dialog = make_window(L"Dlg", WS_VISIBLE | WS_POPUP, 0, 0, 0, 0);
+    SHINITDLGINFO info{SHIDIM_FLAGS, dialog,
+                       SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU};
+    ASSERT_TRUE(SHInitDialog(&info));
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 26) << "below the taskbar";
+    EXPECT_EQ(r.right, 240);
+    EXPECT_EQ(r.bottom, 320);
+    WindowRecord record = window_record(dialog);
+    EXPECT_TRUE(record.done_button);
+    EXPECT_EQ(record.init_dialog_flags, info.dwFlags);
+    HWND bar = SHFindMenuBar(dialog);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 0);
+
+    // The file browser's flags: done button, sized to what the bars leave, input panel down.
+    SHSipPreference(dialog, SIP_UP);
+    SHINITDLGINFO browser{SHIDIM_FLAGS, dialog, 0x0B};
+    ASSERT_TRUE(SHInitDialog(&browser));
+    EXPECT_FALSE(input_panel_shown());
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.top, 26);
+    EXPECT_EQ(r.bottom, 294) << "above the menu bar";
+
+    SHINITDLGINFO bad{0, dialog, SHIDIF_DONEBUTTON};
+    EXPECT_FALSE(SHInitDialog(&bad));
+    DestroyWindow(dialog);
+}
+
+TEST_F(ShellBarsTest, InitDialogInALandscapeScreen) {
+    driver_->rotate(screen::Orientation::landscape);
+    HWND dialog = make_window(L"Dlg", WS_VISIBLE | WS_POPUP, 0, 0, 0, 0);
+    SHINITDLGINFO info{SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN};
+    ASSERT_TRUE(SHInitDialog(&info));
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.right - r.left, 320);
+    EXPECT_EQ(r.bottom - r.top, 240 - 26);
+    DestroyWindow(dialog);
+    driver_->rotate(screen::Orientation::portrait);
+}
+
+TEST_F(ShellBarsTest, MenuBarFromItsResource) {
+    std::vector<UINT> commands;
+    HWND owner =
+        make_window(L"Owner", WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                    [&commands](HWND, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+                        if (msg == WM_COMMAND)
+                            commands.push_back(LOWORD(wp));
+                        return std::nullopt;
+                    });
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof(info);
+    info.hwndParent = owner;
+    info.nToolBarId = 300;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    ASSERT_NE(info.hwndMB, nullptr);
+    EXPECT_EQ(SHFindMenuBar(owner), info.hwndMB);
+    ASSERT_EQ(SendMessageW(info.hwndMB, TB_BUTTONCOUNT, 0, 0), 2);
+    TBBUTTON first{}, second{};
+    SendMessageW(info.hwndMB, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageW(info.hwndMB, TB_GETBUTTON, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(first.idCommand, 40010);
+    EXPECT_NE(first.fsStyle & BTNS_DROPDOWN, 0);
+    ASSERT_NE(first.dwData, 0u) << "the first button drops the menu's first popup down";
+    HMENU popup = reinterpret_cast<HMENU>(first.dwData);
+    EXPECT_EQ(GetMenuItemID(popup, 0), 40001u);
+    EXPECT_EQ(second.idCommand, 40011);
+    EXPECT_EQ(second.dwData, 0u);
+    wchar_t text[32] = {};
+    TBBUTTONINFOW button{};
+    button.cbSize = sizeof(button);
+    button.dwMask = TBIF_TEXT;
+    button.pszText = text;
+    button.cchText = 32;
+    SendMessageW(info.hwndMB, TB_GETBUTTONINFOW, 40011, reinterpret_cast<LPARAM>(&button));
+    EXPECT_STREQ(text, L"Tools");
+
+    // A tap on the second button reaches the owner as its command.
+    RECT r;
+    GetWindowRect(info.hwndMB, &r);
+    EXPECT_EQ(r.bottom, 320) << "along the bottom of the screen";
+    RECT item{};
+    SendMessageW(info.hwndMB, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    driver_->tap(r.left + (item.left + item.right) / 2, r.top + (item.top + item.bottom) / 2);
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(commands, std::vector<UINT>{40011});
+
+    // A second bar replaces the first; a menu gives one button per popup.
+    HWND old_bar = info.hwndMB;
+    info.dwFlags = SHCMBF_HMENU;
+    info.nToolBarId = 200;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    EXPECT_FALSE(IsWindow(old_bar));
+    EXPECT_EQ(SendMessageW(info.hwndMB, TB_BUTTONCOUNT, 0, 0), 2);
+
+    // Broken and missing resources, and bad records.
+    info.dwFlags = 0;
+    info.nToolBarId = 301;
+    SetLastError(0);
+    EXPECT_FALSE(SHCreateMenuBar(&info));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    info.nToolBarId = 999;
+    EXPECT_FALSE(SHCreateMenuBar(&info));
+    info.cbSize = 20;
+    info.nToolBarId = 300;
+    EXPECT_FALSE(SHCreateMenuBar(&info));
+    info.cbSize = kHandheldMenuBarInfoSize;
+    EXPECT_TRUE(SHCreateMenuBar(&info)) << "the handheld's record size is taken";
+    DestroyWindow(owner);
+}
+
+TEST_F(ShellBarsTest, SpecialFolders) {
+    wchar_t path[MAX_PATH] = {};
+    SetLastError(0);
+    EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, FALSE))
+        << "a fresh device has no documents folder yet";
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
+    EXPECT_STREQ(path, L"\\My Documents");
+    EXPECT_TRUE(std::filesystem::is_directory(device_.host_path(L"\\My Documents")));
+
+    ASSERT_TRUE(create_standard_folders());
+    struct Expected {
+        int csidl;
+        const wchar_t* path;
+    } table[] = {{CSIDL_PROGRAMS, L"\\Windows\\Start Menu\\Programs"},
+                 {CSIDL_STARTUP, L"\\Windows\\StartUp"},
+                 {CSIDL_WINDOWS, L"\\Windows"},
+                 {CSIDL_STARTMENU, L"\\Windows\\Start Menu"},
+                 {CSIDL_PROGRAM_FILES, L"\\Program Files"}};
+    for (const Expected& e : table) {
+        ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, e.csidl, FALSE));
+        EXPECT_STREQ(path, e.path);
+        LPITEMIDLIST list = nullptr;
+        ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, e.csidl, &list), S_OK);
+        wchar_t from_list[MAX_PATH] = {};
+        EXPECT_TRUE(SHGetPathFromIDList(list, from_list));
+        EXPECT_STREQ(from_list, e.path);
+        CoTaskMemFree(list);
+    }
+    EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, 0x77, TRUE));
+    LPITEMIDLIST list = nullptr;
+    EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, 0x77, &list), E_INVALIDARG);
+    RemoveDirectoryW(L"\\Windows\\Fonts");
+    EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_FONTS, &list), E_FAIL);
+    EXPECT_EQ(list, nullptr);
+}
+
+} // namespace
+} // namespace handheld::shell::test

@@ -1,0 +1,68 @@
+// The devices the user works with, the current one among them, and the program-wide settings
+// kept with them in "ZirkRemote.cfg".
+//
+// File: "QvC", version byte 1, 16-bit flags (bit 0 show hints, bit 2 un-map buttons when
+// minimised), 16-bit device count, current device name, the device entries, infrared port name
+// (empty: automatic), 32-bit button rotation (0 to 3 quarter turns).
+#pragma once
+
+#include "platform/classlib/collections.h"
+#include "platform/classlib/cstring.h"
+#include "remote/app/device_entry.h"
+#include "remote/model/persistent_object.h"
+
+class CDeviceSet : public CPersistentObject {
+    DECLARE_DYNAMIC(CDeviceSet)
+  public:
+    // The only version of the file this program reads and writes.
+    static constexpr BYTE kVersion = 1;
+
+    CDeviceSet() = default;
+    CDeviceSet(const CDeviceSet&) = delete;
+    CDeviceSet& operator=(const CDeviceSet&) = delete;
+    ~CDeviceSet() override = default;
+
+    // Loading reads up to the first incomplete field: the header, then the entries (the whole
+    // ones are kept), then the port and the rotation. Storing writes everything.
+    void Serialize(CArchive& ar) override;
+    BOOL Load(CArchive& ar) override;
+    BOOL Save(CArchive& ar) override;
+
+    // The current name, first repaired to the first entry's (or empty) when no entry has it.
+    CString GetCurrentName();
+    // Only a name of the set becomes current.
+    void SetCurrentName(const CString& name);
+    // The entry of the current name, or a shared default entry when the set is empty.
+    CDeviceEntry& GetCurrentEntry();
+    BOOL Contains(const CString& name) const;
+    void ForEach(CDeviceEntryVisitor* visitor) const;
+    void RemoveAll() { m_devices.RemoveAll(); }
+    void Add(const CString& name) { m_devices.AddTail(CDeviceEntry(name)); }
+    // Moves the current name one entry on or back, wrapping around; false (nothing changed)
+    // when the stored current name is not in the set.
+    BOOL SelectNext();
+    BOOL SelectPrevious();
+
+    BYTE GetVersion() const { return m_version; }
+    BOOL GetShowHints() const { return m_showHints; }
+    void SetShowHints(BOOL on) { m_showHints = on; }
+    BOOL GetUnmapButtons() const { return m_unmapButtons; }
+    void SetUnmapButtons(BOOL on) { m_unmapButtons = on; }
+    const CString& GetIrPort() const { return m_irPort; }
+    void SetIrPort(const CString& name) { m_irPort = name; }
+    DWORD GetButtonRotation() const { return m_buttonRotation; }
+    void SetButtonRotation(DWORD rotation) { m_buttonRotation = rotation; }
+    const CList<CDeviceEntry>& GetDevices() const { return m_devices; }
+
+  private:
+    POSITION FindStoredCurrent() const;
+
+    BYTE m_version = kVersion;
+    BOOL m_showHints = TRUE;
+    BOOL m_unmapButtons = TRUE;
+    CString m_currentName;
+    WORD m_deviceCount = 0;
+    CList<CDeviceEntry> m_devices;
+    CString m_irPort;
+    DWORD m_buttonRotation = 0;
+};

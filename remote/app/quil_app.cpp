@@ -1,0 +1,43 @@
+#include "remote/app/quil_app.h"
+
+#include "driver/Tarvel.h"
+#include "platform/classlib/archive.h"
+#include "platform/classlib/file.h"
+#include "remote/app/language_table.h"
+#include "remote/app/module_paths.h"
+#include "remote/app/trace_log.h"
+#include "remote/model/replacing_file.h"
+
+CQuilApp::CQuilApp() : m_configFileName(L"ZirkRemote.cfg") {}
+
+CString CQuilApp::ConfigurationPath() const {
+    return GetModuleFolder() + m_configFileName;
+}
+
+void CQuilApp::LoadConfiguration() {
+    CString path = ConfigurationPath();
+    RestoreInterruptedReplace(path);
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return;
+    CArchive ar(&file, CArchive::load, 4096);
+    m_devices.Serialize(ar);
+}
+
+void CQuilApp::SaveConfiguration() {
+    StoreToFile(m_devices, ConfigurationPath());
+}
+
+int CQuilApp::ExitInstance() {
+    SaveConfiguration();
+    CLanguageTable::ReleaseInstance();
+    CTraceLog::GetInstance().Write(L"application has finished");
+    return 0;
+}
+
+void CQuilApp::SetIrPort(const CString& name) {
+    m_devices.SetIrPort(name);
+    // The driver's name field holds 259 units and its copy is not bounded.
+    CString bounded = name.Left(259);
+    Tarvel::GetInstance().SetPortName(bounded);
+}
