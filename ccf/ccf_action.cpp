@@ -5,14 +5,14 @@
 #include "ccf/ccf_ir_send.h"
 #include "platform/kernel/threads.h"
 
-CCFIRAction::CCFIRAction(CCFActionList* owner, uint8_t kind, std::unique_ptr<CCFIRCode> code)
-    : CCFAction(owner, kind), code_(std::move(code)) {
+CCFIRAction::CCFIRAction(CCFActionList* owner, uint8_t kind, CCFIRCode* code)
+    : CCFAction(owner, kind), code_(code) {
     if (code_)
         code_->SetOwningAction(this);
 }
 
 int CCFIRAction::Execute(CCFActionExecutor*) {
-    return SendCCFIRCode(code_.get());
+    return SendCCFIRCode(code_);
 }
 
 int CCFAliasButtonAction::Execute(CCFActionExecutor* executor) {
@@ -32,28 +32,28 @@ int CCFDeviceAliasAction::Execute(CCFActionExecutor* executor) {
     return executor ? executor->ShowDeviceAlias(device_) : 0;
 }
 
-std::unique_ptr<CCFAction> CreateCCFAction(CCFLoadContext& context, uint32_t offset,
-                                           CCFActionList* owner) {
+CCFAction* CreateCCFAction(CCFLoadContext& context, uint32_t offset, CCFActionList* owner) {
     const CCFBytes& bytes = context.Bytes();
+    CCFArena& arena = context.Arena();
     const uint8_t kind = bytes.U8(offset);
     const uint32_t p1 = bytes.U32(uint64_t{offset} + 1);
     const uint32_t p2 = bytes.U32(uint64_t{offset} + 5);
     switch (kind) {
     case CCFAction::kIR:
-        return std::make_unique<CCFIRAction>(owner, kind, CreateCCFIRCode(context, p2));
+        return arena.New<CCFIRAction>(owner, kind, CreateCCFIRCode(context, p2));
     case CCFAction::kAliasButton:
-        return std::make_unique<CCFAliasButtonAction>(owner, kind, p1, p2);
+        return arena.New<CCFAliasButtonAction>(owner, kind, p1, p2);
     case CCFAction::kJump:
     case CCFAction::kJumpOther:
-        return std::make_unique<CCFJumpAction>(owner, kind, p1, p2);
+        return arena.New<CCFJumpAction>(owner, kind, p1, p2);
     case CCFAction::kDelay:
-        return std::make_unique<CCFDelayAction>(owner, kind, p2);
+        return arena.New<CCFDelayAction>(owner, kind, p2);
     case CCFAction::kIgnored5:
     case CCFAction::kIgnored7:
     case CCFAction::kIgnored8:
-        return std::make_unique<CCFIgnoredAction>(owner, kind);
+        return arena.New<CCFIgnoredAction>(owner, kind);
     case CCFAction::kDeviceAlias:
-        return std::make_unique<CCFDeviceAliasAction>(owner, kind, p1);
+        return arena.New<CCFDeviceAliasAction>(owner, kind, p1);
     default:
         return nullptr;
     }

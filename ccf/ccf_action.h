@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "ccf/ccf_ir_code.h"
 #include "ccf/ccf_load_context.h"
@@ -52,13 +51,13 @@ class CCFAction : public CCFObject {
 
 class CCFIRAction final : public CCFAction {
   public:
-    CCFIRAction(CCFActionList* owner, uint8_t kind, std::unique_ptr<CCFIRCode> code);
-    const CCFIRCode* IRCode() const { return code_.get(); }
+    CCFIRAction(CCFActionList* owner, uint8_t kind, CCFIRCode* code);
+    const CCFIRCode* IRCode() const { return code_; }
     // Sends the code once through the driver: 1 when sent, 0 when there is nothing to send.
     int Execute(CCFActionExecutor* executor) override;
 
   private:
-    std::unique_ptr<CCFIRCode> code_;
+    CCFIRCode* code_;
 };
 
 class CCFAliasButtonAction final : public CCFAction {
@@ -123,5 +122,4 @@ class CCFDeviceAliasAction final : public CCFAction {
 };
 
 // The action of the entry at `offset` (which lies inside the file); null for an unknown kind.
-std::unique_ptr<CCFAction> CreateCCFAction(CCFLoadContext& context, uint32_t offset,
-                                           CCFActionList* owner);
+CCFAction* CreateCCFAction(CCFLoadContext& context, uint32_t offset, CCFActionList* owner);

@@ -2,8 +2,8 @@
 
 CCFActionList::CCFActionList(CCFLoadContext& context, uint32_t offset)
     : CCFObject(offset), count_(context.Bytes().U8(offset)),
-      secondByte_(context.Bytes().U8(uint64_t{offset} + 1)) {
-    actions_.resize(count_);
+      secondByte_(context.Bytes().U8(uint64_t{offset} + 1)),
+      actions_(context.Arena().NewArray<CCFAction*>(count_)) {
     uint64_t entry = uint64_t{offset} + kHeaderSize;
     for (size_t i = 0; i < count_; ++i, entry += CCFAction::kEntrySize) {
         // An entry cut off by the end of the file ends the list there.
@@ -19,20 +19,17 @@ void CCFActionList::SetName(const CCFString& name) {
 }
 
 void CCFActionList::SetName(const char* name) {
-    if (name && *name)
-        name_ = name;
-    else
-        name_.reset();
+    name_ = name && *name ? name : nullptr;
 }
 
 std::unique_ptr<CCFIterator<CCFAction>> CCFActionList::NewActionIterator() const {
     return std::make_unique<CCFArrayIterator<CCFAction>>(actions_);
 }
 
-std::unique_ptr<CCFActionList> CreateCCFActionList(CCFLoadContext& context, uint32_t reference) {
+CCFActionList* CreateCCFActionList(CCFLoadContext& context, uint32_t reference) {
     if (reference == 0 || !context.Bytes().Has(reference, CCFActionList::kHeaderSize))
         return nullptr;
     if (!context.Charge(CCFActionList::kHeaderSize))
         return nullptr;
-    return std::make_unique<CCFActionList>(context, reference);
+    return context.Arena().New<CCFActionList>(context, reference);
 }

@@ -3,9 +3,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include <span>
 
 #include "ccf/ccf_action.h"
 #include "ccf/ccf_iterator.h"
@@ -21,10 +19,11 @@ class CCFActionList final : public CCFObject {
     uint8_t ActionCount() const { return count_; }
     uint8_t SecondByte() const { return secondByte_; }
     // One entry per action; null for an unknown kind and for entries past the end of the file.
-    const std::vector<std::unique_ptr<CCFAction>>& Actions() const { return actions_; }
+    std::span<CCFAction* const> Actions() const { return actions_; }
     // The list's name (the button label or device key name), null until set.
-    const char* Name() const { return name_ ? name_->c_str() : nullptr; }
-    // An empty or unset text leaves the name null.
+    const char* Name() const { return name_; }
+    // An empty or unset text leaves the name null. The text is not copied: it is a text of the
+    // tree or a literal, which lives as long as the tree.
     void SetName(const CCFString& name);
     void SetName(const char* name);
 
@@ -34,9 +33,9 @@ class CCFActionList final : public CCFObject {
   private:
     uint8_t count_;
     uint8_t secondByte_;
-    std::vector<std::unique_ptr<CCFAction>> actions_;
-    std::optional<std::string> name_;
+    std::span<CCFAction*> actions_;
+    const char* name_ = nullptr;
 };
 
 // The list at `reference`; null for 0, a record past the end of the file or past the budget.
-std::unique_ptr<CCFActionList> CreateCCFActionList(CCFLoadContext& context, uint32_t reference);
+CCFActionList* CreateCCFActionList(CCFLoadContext& context, uint32_t reference);

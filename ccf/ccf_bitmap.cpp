@@ -38,9 +38,10 @@ void CCFBitmap::Build(CCFIcon* icon, const CCFPaletteRecord& palette) {
         return;
     }
     bits_ = static_cast<uint8_t*>(bits);
+    // An icon that could not be decoded (memory ran out) stays blank.
     const uint8_t* indices = icon->Indices();
     const size_t width = icon->Width();
-    for (size_t y = 0; y < icon->Height(); ++y)
+    for (size_t y = 0; indices && y < icon->Height(); ++y)
         std::memcpy(bits_ + y * Stride(), indices + y * width, width);
 }
 

@@ -1,7 +1,5 @@
 #include "ccf/ccf_device.h"
 
-#include <unordered_set>
-
 namespace {
 
 constexpr uint32_t kKeyListsAt = 16;
@@ -11,8 +9,8 @@ constexpr uint32_t kKeyListsAt = 16;
 CCFDevice::CCFDevice(CCFLoadContext& context, uint32_t offset)
     : CCFDevice(context, offset, CCFForm::kGray) {
     const CCFBytes& bytes = context.Bytes();
-    leftLabel_ = CCFString::FromText(bytes, bytes.U32(uint64_t{offset} + 52));
-    rightLabel_ = CCFString::FromText(bytes, bytes.U32(uint64_t{offset} + 56));
+    leftLabel_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(uint64_t{offset} + 52));
+    rightLabel_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(uint64_t{offset} + 56));
     firstPanel_ = CreateCCFPanelChain(context, bytes.U32(uint64_t{offset} + 60), CCFForm::kGray);
     NameKeyLists();
 }
@@ -20,24 +18,15 @@ CCFDevice::CCFDevice(CCFLoadContext& context, uint32_t offset)
 CCFDevice::CCFDevice(CCFLoadContext& context, uint32_t offset, CCFForm form) : CCFObject(offset) {
     const CCFBytes& bytes = context.Bytes();
     const uint64_t at = offset;
-    name_ = CCFString::FromText(bytes, bytes.U32(at + 4));
+    name_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(at + 4));
     for (int key = 0; key < kGrayKeyCount; ++key)
         keyLists_[key] = CreateCCFActionList(context, bytes.U32(at + kKeyListsAt + 4 * key));
     if (form == CCFForm::kColor) {
         keyLists_[8] = CreateCCFActionList(context, bytes.U32(at + 48));
         keyLists_[9] = CreateCCFActionList(context, bytes.U32(at + 52));
-        leftLabel_ = CCFString::FromText(bytes, bytes.U32(at + 60));
-        rightLabel_ = CCFString::FromText(bytes, bytes.U32(at + 64));
+        leftLabel_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(at + 60));
+        rightLabel_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(at + 64));
         firstPanel_ = CreateCCFPanelChain(context, bytes.U32(at + 76), CCFForm::kColor);
-    }
-}
-
-CCFDevice::~CCFDevice() {
-    // A chain may be long: take it apart one device at a time instead of recursively.
-    std::unique_ptr<CCFDevice> next = std::move(next_);
-    while (next) {
-        std::unique_ptr<CCFDevice> after = std::move(next->next_);
-        next = std::move(after);
     }
 }
 
@@ -52,26 +41,23 @@ void CCFDevice::NameKeyLists() {
 }
 
 CCFActionList* CCFDevice::KeyList(int key) const {
-    return key >= 0 && key < KeyCount() ? keyLists_[key].get() : nullptr;
+    return key >= 0 && key < KeyCount() ? keyLists_[key] : nullptr;
 }
 
 std::unique_ptr<CCFIterator<CCFPanel>> CCFDevice::NewPanelIterator() const {
-    return std::make_unique<CCFChainIterator<CCFPanel>>(firstPanel_.get());
+    return std::make_unique<CCFChainIterator<CCFPanel>>(firstPanel_);
 }
 
 std::unique_ptr<CCFIterator<CCFActionList>> CCFDevice::NewKeyListIterator() const {
-    std::vector<CCFActionList*> lists;
-    for (int key = 0; key < KeyCount(); ++key)
-        if (keyLists_[key])
-            lists.push_back(keyLists_[key].get());
-    return std::make_unique<CCFListOfIterator<CCFActionList>>(std::move(lists));
+    return std::make_unique<CCFListOfIterator<CCFActionList, kColorKeyCount>>(
+        std::span<CCFActionList* const>(keyLists_.data(), static_cast<size_t>(KeyCount())));
 }
 
 CCFColorDevice::CCFColorDevice(CCFLoadContext& context, uint32_t offset)
     : CCFDevice(context, offset, CCFForm::kColor) {
     const CCFBytes& bytes = context.Bytes();
-    ninthLabel_ = CCFString::FromText(bytes, bytes.U32(uint64_t{offset} + 68));
-    tenthLabel_ = CCFString::FromText(bytes, bytes.U32(uint64_t{offset} + 72));
+    ninthLabel_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(uint64_t{offset} + 68));
+    tenthLabel_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(uint64_t{offset} + 72));
     NameKeyLists();
     if (keyLists_[8])
         keyLists_[8]->SetName(ninthLabel_);
@@ -79,25 +65,21 @@ CCFColorDevice::CCFColorDevice(CCFLoadContext& context, uint32_t offset)
         keyLists_[9]->SetName(tenthLabel_);
 }
 
-std::unique_ptr<CCFDevice> CreateCCFDeviceChain(CCFLoadContext& context, uint32_t reference,
-                                                CCFForm form) {
+CCFDevice* CreateCCFDeviceChain(CCFLoadContext& context, uint32_t reference, CCFForm form) {
     const uint32_t size = form == CCFForm::kGray ? CCFDevice::kGraySize : CCFDevice::kColorSize;
-    std::unique_ptr<CCFDevice> first;
+    CCFOffsetSet& seen = context.DevicesSeen();
+    seen.Clear();
+    CCFDevice* first = nullptr;
     CCFDevice* last = nullptr;
-    std::unordered_set<uint32_t> seen;
-    while (reference != 0 && seen.insert(reference).second &&
-           context.Bytes().Has(reference, size) && context.Charge(size)) {
-        std::unique_ptr<CCFDevice> device;
+    while (reference != 0 && seen.Insert(reference) && context.Bytes().Has(reference, size) &&
+           context.Charge(size)) {
+        CCFDevice* device;
         if (form == CCFForm::kGray)
-            device = std::make_unique<CCFDevice>(context, reference);
+            device = context.Arena().New<CCFDevice>(context, reference);
         else
-            device = std::make_unique<CCFColorDevice>(context, reference);
-        CCFDevice* added = device.get();
-        if (last)
-            last->next_ = std::move(device);
-        else
-            first = std::move(device);
-        last = added;
+            device = context.Arena().New<CCFColorDevice>(context, reference);
+        (last ? last->next_ : first) = device;
+        last = device;
         reference = context.Bytes().U32(reference);
     }
     return first;

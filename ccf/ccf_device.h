@@ -19,16 +19,15 @@ class CCFDevice : public CCFObject {
     static constexpr uint32_t kColorSize = 80;
 
     CCFDevice(CCFLoadContext& context, uint32_t offset);
-    ~CCFDevice() override;
 
-    CCFDevice* Next() const { return next_.get(); }
+    CCFDevice* Next() const { return next_; }
     const CCFString& Name() const { return name_; }
     // The action list of key 0 to 7 ("[Action]", left, right, "[Volume -]", "[Volume +]",
     // "[Channel -]", "[Channel +]", "[Mute]"), and 8 and 9 in colour files; null when absent.
     CCFActionList* KeyList(int key) const;
     const CCFString& LeftKeyLabel() const { return leftLabel_; }
     const CCFString& RightKeyLabel() const { return rightLabel_; }
-    CCFPanel* FirstPanel() const { return firstPanel_.get(); }
+    CCFPanel* FirstPanel() const { return firstPanel_; }
     virtual int KeyCount() const { return kGrayKeyCount; }
 
     std::unique_ptr<CCFIterator<CCFPanel>> NewPanelIterator() const;
@@ -39,16 +38,16 @@ class CCFDevice : public CCFObject {
     CCFDevice(CCFLoadContext& context, uint32_t offset, CCFForm form);
     void NameKeyLists();
 
-    std::array<std::unique_ptr<CCFActionList>, kColorKeyCount> keyLists_;
+    std::array<CCFActionList*, kColorKeyCount> keyLists_{};
 
   private:
-    friend std::unique_ptr<CCFDevice> CreateCCFDeviceChain(CCFLoadContext&, uint32_t, CCFForm);
+    friend CCFDevice* CreateCCFDeviceChain(CCFLoadContext&, uint32_t, CCFForm);
 
-    std::unique_ptr<CCFDevice> next_;
+    CCFDevice* next_ = nullptr;
     CCFString name_;
     CCFString leftLabel_;
     CCFString rightLabel_;
-    std::unique_ptr<CCFPanel> firstPanel_;
+    CCFPanel* firstPanel_ = nullptr;
 };
 
 class CCFColorDevice final : public CCFDevice {
@@ -66,5 +65,4 @@ class CCFColorDevice final : public CCFDevice {
 
 // The device at `reference` with its whole chain of successors, grey or colour. The chain is cut
 // before a device that repeats an earlier one, runs past the end of the file or the budget.
-std::unique_ptr<CCFDevice> CreateCCFDeviceChain(CCFLoadContext& context, uint32_t reference,
-                                                CCFForm form);
+CCFDevice* CreateCCFDeviceChain(CCFLoadContext& context, uint32_t reference, CCFForm form);

@@ -2,10 +2,10 @@
 
 namespace {
 
-std::unique_ptr<CCFColors> CreateColors(const CCFBytes& bytes, uint32_t offset, CCFForm form) {
+CCFColors* CreateColors(CCFLoadContext& context, uint32_t offset, CCFForm form) {
     if (form == CCFForm::kGray)
-        return std::make_unique<CCFGrayColors>(bytes, offset);
-    return std::make_unique<CCFPaletteColors>(bytes, offset);
+        return context.Arena().New<CCFGrayColors>(context.Bytes(), offset);
+    return context.Arena().New<CCFPaletteColors>(context.Bytes(), offset);
 }
 
 uint32_t ColorsSize(CCFForm form) {
@@ -31,11 +31,11 @@ CCFPanelItem::CCFPanelItem(CCFLoadContext& context, uint32_t offset, CCFForm for
 }
 
 CCFFrame* CCFPanelItem::Frame() const {
-    return type_ == kFrame ? static_cast<CCFFrame*>(element_.get()) : nullptr;
+    return type_ == kFrame ? static_cast<CCFFrame*>(element_) : nullptr;
 }
 
 CCFButton* CCFPanelItem::Button() const {
-    return type_ == kButton ? static_cast<CCFButton*>(element_.get()) : nullptr;
+    return type_ == kButton ? static_cast<CCFButton*>(element_) : nullptr;
 }
 
 std::unique_ptr<CCFIterator<CCFFrame>> CCFPanelItem::NewFrameIterator() const {
@@ -46,18 +46,18 @@ std::unique_ptr<CCFIterator<CCFButton>> CCFPanelItem::NewButtonIterator() const 
     return std::make_unique<CCFOnceIterator<CCFButton>>(Button());
 }
 
-std::vector<std::unique_ptr<CCFPanelItem>>
-CreateCCFPanelItems(CCFLoadContext& context, uint64_t offset, size_t count, CCFForm form) {
-    std::vector<std::unique_ptr<CCFPanelItem>> items(count);
+std::span<CCFPanelItem*> CreateCCFPanelItems(CCFLoadContext& context, uint64_t offset, size_t count,
+                                             CCFForm form) {
+    std::span<CCFPanelItem*> items = context.Arena().NewArray<CCFPanelItem*>(count);
     for (size_t i = 0; i < count; ++i, offset += CCFPanelItem::kSize) {
         if (!context.Bytes().Has(offset, CCFPanelItem::kSize) ||
             !context.Charge(CCFPanelItem::kSize))
             break;
         const auto at = static_cast<uint32_t>(offset);
         if (form == CCFForm::kGray)
-            items[i] = std::make_unique<CCFGrayPanelItem>(context, at);
+            items[i] = context.Arena().New<CCFGrayPanelItem>(context, at);
         else
-            items[i] = std::make_unique<CCFColorPanelItem>(context, at);
+            items[i] = context.Arena().New<CCFColorPanelItem>(context, at);
     }
     return items;
 }
@@ -72,10 +72,10 @@ CCFFrame::CCFFrame(CCFLoadContext& context, uint32_t offset, CCFForm form)
     : CCFElement(context.Bytes(), offset) {
     const CCFBytes& bytes = context.Bytes();
     const uint64_t at = offset;
-    name_ = CCFString::FromText(bytes, bytes.U32(at + 4));
+    name_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(at + 4));
     icon_ = CreateCCFIcon(context, bytes.U32(at + 8));
     fontCode_ = bytes.U8(at + 16);
-    colors_ = CreateColors(bytes, offset + 17, form);
+    colors_ = CreateColors(context, offset + 17, form);
     const uint64_t countAt = at + 17 + ColorsSize(form);
     childCount_ = bytes.U8(countAt);
     byteAfterCount_ = bytes.U8(countAt + 1);
@@ -86,16 +86,15 @@ std::unique_ptr<CCFIterator<CCFPanelItem>> CCFFrame::NewItemIterator() const {
     return std::make_unique<CCFArrayIterator<CCFPanelItem>>(children_);
 }
 
-std::unique_ptr<CCFFrame> CreateCCFFrame(CCFLoadContext& context, uint32_t reference,
-                                         CCFForm form) {
+CCFFrame* CreateCCFFrame(CCFLoadContext& context, uint32_t reference, CCFForm form) {
     if (reference == 0 || !context.Bytes().Has(reference, CCFFrame::HeaderSize(form)))
         return nullptr;
     CCFFrameScope scope(context, reference);
     if (!scope.Entered() || !context.Charge(CCFFrame::HeaderSize(form)))
         return nullptr;
     if (form == CCFForm::kGray)
-        return std::make_unique<CCFGrayFrame>(context, reference);
-    return std::make_unique<CCFColorFrame>(context, reference);
+        return context.Arena().New<CCFGrayFrame>(context, reference);
+    return context.Arena().New<CCFColorFrame>(context, reference);
 }
 
 // Buttons.
@@ -108,37 +107,36 @@ CCFButton::CCFButton(CCFLoadContext& context, uint32_t offset, CCFForm form)
     : CCFElement(context.Bytes(), offset) {
     const CCFBytes& bytes = context.Bytes();
     const uint64_t at = offset;
-    label_ = CCFString::FromText(bytes, bytes.U32(at + 8));
+    label_ = CCFString::FromText(context.Arena(), bytes, bytes.U32(at + 8));
     fontCode_ = bytes.U8(at + 16);
     for (int state = 0; state < kStateCount; ++state)
         icons_[state] = CreateCCFIcon(context, bytes.U32(at + 18 + 4 * state));
     for (int state = 0; state < kStateCount; ++state)
         colors_[state] =
-            CreateColors(bytes, static_cast<uint32_t>(at + 34 + state * ColorsSize(form)), form);
+            CreateColors(context, static_cast<uint32_t>(at + 34 + state * ColorsSize(form)), form);
     actions_ = CreateCCFActionList(context, bytes.U32(at + 4));
     if (actions_)
         actions_->SetName(label_);
 }
 
 CCFIcon* CCFButton::Icon(int state) const {
-    return state >= 0 && state < kStateCount ? icons_[state].get() : nullptr;
+    return state >= 0 && state < kStateCount ? icons_[state] : nullptr;
 }
 
 CCFColors* CCFButton::Colors(int state) const {
-    return state >= 0 && state < kStateCount ? colors_[state].get() : nullptr;
+    return state >= 0 && state < kStateCount ? colors_[state] : nullptr;
 }
 
 std::unique_ptr<CCFIterator<CCFActionList>> CCFButton::NewActionListIterator() const {
-    return std::make_unique<CCFOnceIterator<CCFActionList>>(actions_.get());
+    return std::make_unique<CCFOnceIterator<CCFActionList>>(actions_);
 }
 
-std::unique_ptr<CCFButton> CreateCCFButton(CCFLoadContext& context, uint32_t reference,
-                                           CCFForm form) {
+CCFButton* CreateCCFButton(CCFLoadContext& context, uint32_t reference, CCFForm form) {
     if (reference == 0 || !context.Bytes().Has(reference, CCFButton::RecordSize(form)))
         return nullptr;
     if (!context.Charge(CCFButton::RecordSize(form)))
         return nullptr;
     if (form == CCFForm::kGray)
-        return std::make_unique<CCFGrayButton>(context, reference);
-    return std::make_unique<CCFColorButton>(context, reference);
+        return context.Arena().New<CCFGrayButton>(context, reference);
+    return context.Arena().New<CCFColorButton>(context, reference);
 }

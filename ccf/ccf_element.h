@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "ccf/ccf_action_list.h"
 #include "ccf/ccf_colors.h"
@@ -42,7 +42,7 @@ class CCFPanelItem : public CCFObject {
     uint16_t Y() const { return y_; }
     uint8_t ElementType() const { return type_; }
     // A frame for type 0, a button for type 1, null otherwise (or when the element is damaged).
-    CCFElement* Element() const { return element_.get(); }
+    CCFElement* Element() const { return element_; }
     CCFFrame* Frame() const;
     CCFButton* Button() const;
 
@@ -57,7 +57,7 @@ class CCFPanelItem : public CCFObject {
     uint16_t x_;
     uint16_t y_;
     uint8_t type_;
-    std::unique_ptr<CCFElement> element_;
+    CCFElement* element_ = nullptr;
 };
 
 class CCFGrayPanelItem final : public CCFPanelItem {
@@ -74,18 +74,19 @@ class CCFColorPanelItem final : public CCFPanelItem {
 
 // `count` items of `form` from `offset`; entries past the end of the file or past the budget
 // are null, which ends their iteration.
-std::vector<std::unique_ptr<CCFPanelItem>>
-CreateCCFPanelItems(CCFLoadContext& context, uint64_t offset, size_t count, CCFForm form);
+std::span<CCFPanelItem*> CreateCCFPanelItems(CCFLoadContext& context, uint64_t offset, size_t count,
+                                             CCFForm form);
 
 class CCFFrame : public CCFElement {
   public:
     const CCFString& Name() const { return name_; }
-    CCFIcon* Icon() const { return icon_.get(); }
+    CCFIcon* Icon() const { return icon_; }
     uint8_t FontCode() const { return fontCode_; }
-    CCFColors* Colors() const { return colors_.get(); }
+    CCFColors* Colors() const { return colors_; }
     uint8_t ChildCount() const { return childCount_; }
     uint8_t ByteAfterCount() const { return byteAfterCount_; }
-    const std::vector<std::unique_ptr<CCFPanelItem>>& Children() const { return children_; }
+    // One entry per child; null for a child past the end of the file or the budget.
+    std::span<CCFPanelItem* const> Children() const { return children_; }
 
     std::unique_ptr<CCFIterator<CCFPanelItem>> NewItemIterator() const;
 
@@ -97,12 +98,12 @@ class CCFFrame : public CCFElement {
 
   private:
     CCFString name_;
-    std::unique_ptr<CCFIcon> icon_;
+    CCFIcon* icon_;
     uint8_t fontCode_;
-    std::unique_ptr<CCFColors> colors_;
     uint8_t childCount_;
     uint8_t byteAfterCount_;
-    std::vector<std::unique_ptr<CCFPanelItem>> children_;
+    CCFColors* colors_;
+    std::span<CCFPanelItem*> children_;
 };
 
 class CCFGrayFrame final : public CCFFrame {
@@ -126,7 +127,7 @@ class CCFButton : public CCFElement {
     // The icon and colour set of state 0 to 3 (null when absent).
     CCFIcon* Icon(int state) const;
     CCFColors* Colors(int state) const;
-    CCFActionList* ActionList() const { return actions_.get(); }
+    CCFActionList* ActionList() const { return actions_; }
 
     // The button's action list once (nothing when it has none).
     std::unique_ptr<CCFIterator<CCFActionList>> NewActionListIterator() const;
@@ -139,9 +140,9 @@ class CCFButton : public CCFElement {
   private:
     CCFString label_;
     uint8_t fontCode_;
-    std::array<std::unique_ptr<CCFIcon>, kStateCount> icons_;
-    std::array<std::unique_ptr<CCFColors>, kStateCount> colors_;
-    std::unique_ptr<CCFActionList> actions_;
+    std::array<CCFIcon*, kStateCount> icons_;
+    std::array<CCFColors*, kStateCount> colors_;
+    CCFActionList* actions_;
 };
 
 class CCFGrayButton final : public CCFButton {
@@ -158,6 +159,5 @@ class CCFColorButton final : public CCFButton {
 
 // The frame or button at `reference`; null for 0, a record past the end of the file or the
 // budget, and a frame nested too deep or inside itself.
-std::unique_ptr<CCFFrame> CreateCCFFrame(CCFLoadContext& context, uint32_t reference, CCFForm form);
-std::unique_ptr<CCFButton> CreateCCFButton(CCFLoadContext& context, uint32_t reference,
-                                           CCFForm form);
+CCFFrame* CreateCCFFrame(CCFLoadContext& context, uint32_t reference, CCFForm form);
+CCFButton* CreateCCFButton(CCFLoadContext& context, uint32_t reference, CCFForm form);

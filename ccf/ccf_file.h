@@ -1,6 +1,7 @@
 // The root of the CCF tree: the file header, the chains of homes, devices and macros, and the
-// header panel. The whole tree is built over the mapped file at load time; icons keep pointing
-// into the mapping until they are decoded, so the mapping must outlive the tree.
+// header panel. The whole tree is built over the mapped file at load time, in one arena that the
+// root owns; icons keep pointing into the mapping until they are decoded, so the mapping must
+// outlive the tree.
 #pragma once
 
 #include <cstddef>
@@ -54,15 +55,20 @@ class CCFFile final {
     uint32_t Attributes() const { return attributes_; }
     bool IsColor() const { return (attributes_ & kColorFile) != 0; }
 
-    CCFDevice* FirstHome() const { return homes_.get(); }
-    CCFDevice* FirstDevice() const { return devices_.get(); }
-    CCFDevice* FirstMacro() const { return macros_.get(); }
-    CCFPanel* HeaderPanel() const { return headerPanel_.get(); }
+    CCFDevice* FirstHome() const { return homes_; }
+    CCFDevice* FirstDevice() const { return devices_; }
+    CCFDevice* FirstMacro() const { return macros_; }
+    CCFPanel* HeaderPanel() const { return headerPanel_; }
+
+    // Bytes of the tree's arena in use, decoded icons included.
+    size_t ArenaBytes() const { return arena_.BytesUsed(); }
 
     std::unique_ptr<CCFListIterator> NewListIterator() const;
     std::unique_ptr<CCFIterator<CCFPanel>> NewHeaderPanelIterator() const;
 
   private:
+    // First: everything below lives in it.
+    CCFArena arena_;
     CCFString referenceText_;
     CCFString fixedText8_;
     uint16_t year_;
@@ -73,10 +79,10 @@ class CCFFile final {
     uint8_t second_;
     CCFString fixedText4_;
     uint32_t attributes_;
-    std::unique_ptr<CCFDevice> homes_;
-    std::unique_ptr<CCFDevice> devices_;
-    std::unique_ptr<CCFDevice> macros_;
-    std::unique_ptr<CCFPanel> headerPanel_;
+    CCFDevice* homes_ = nullptr;
+    CCFDevice* devices_ = nullptr;
+    CCFDevice* macros_ = nullptr;
+    CCFPanel* headerPanel_ = nullptr;
 };
 
 // Reads the CCF file of `size` bytes at `file`. Null when the file is too short to hold the

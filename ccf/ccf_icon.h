@@ -4,12 +4,30 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "ccf/ccf_icon_store.h"
+#include "ccf/ccf_arena.h"
 #include "ccf/ccf_load_context.h"
 #include "ccf/ccf_object.h"
+
+// The decoded indices of one icon record, shared by all the copies of the record (one icon is
+// often referenced by many buttons), so each record is decoded and held once. The indices are
+// taken from the tree's arena when the first copy is drawn (on the user-interface thread, like
+// every use of the tree); they were charged to the load budget when the record was first met.
+class CCFIconPixels {
+  public:
+    explicit CCFIconPixels(CCFArena* arena) : arena_(arena) {}
+
+    bool IsDecoded() const { return decoded_; }
+    const uint8_t* Indices() const { return indices_; }
+    // Room for `count` indices, for the caller to fill (null when `count` is 0 or memory runs
+    // out); after this the record counts as decoded.
+    uint8_t* Make(size_t count);
+
+  private:
+    CCFArena* arena_;
+    uint8_t* indices_ = nullptr;
+    bool decoded_ = false;
+};
 
 class CCFIcon : public CCFObject {
   public:
@@ -23,7 +41,8 @@ class CCFIcon : public CCFObject {
     bool IsDecoded() const { return decoded_; }
 
     virtual int ColorCount() const = 0;
-    // Fills the index buffer from the pixel data (once).
+    // Fills the index buffer from the pixel data (once per record: copies share it). When
+    // memory runs out the icon stays blank (every index 0).
     virtual void Decode();
 
     // The palette index of pixel (x, y), 0 outside the icon. Decodes on first use.
@@ -32,32 +51,33 @@ class CCFIcon : public CCFObject {
     const uint8_t* Indices();
 
   protected:
-    CCFIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store);
+    CCFIcon(uint32_t offset, const CCFBytes& bytes, CCFIconPixels* shared);
     // Bytes of pixel data per row in this icon's layout.
     virtual uint64_t RowBytes() const = 0;
+    // Decodes one row of Width() pixels, writing every one of them.
     virtual void DecodeRow(const uint8_t* row, uint8_t* indices) const = 0;
 
     const uint8_t* PixelData() const { return pixels_; }
 
   private:
-    friend std::unique_ptr<CCFIcon> CreateCCFIcon(CCFLoadContext& context, uint32_t reference);
+    friend CCFIcon* CreateCCFIcon(CCFLoadContext& context, uint32_t reference);
 
     uint16_t keptWord_;
     uint16_t width_;
     uint16_t height_;
     uint16_t flagsHigh_;
-    const uint8_t* pixels_;
     bool decoded_ = false;
-    std::shared_ptr<CCFIconStore> store_;
-    // Once decoded: width × height indices, rows from the top, no padding (held by the store).
+    const uint8_t* pixels_;
+    CCFIconPixels* shared_;
+    // Once decoded: width × height indices, rows from the top, no padding (held by shared_).
     const uint8_t* indices_ = nullptr;
 };
 
 // 1 bit per pixel, most significant bit first, rows on byte boundaries.
 class CCFMonoIcon final : public CCFIcon {
   public:
-    CCFMonoIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store)
-        : CCFIcon(offset, bytes, std::move(store)) {}
+    CCFMonoIcon(uint32_t offset, const CCFBytes& bytes, CCFIconPixels* shared)
+        : CCFIcon(offset, bytes, shared) {}
     int ColorCount() const override { return 2; }
 
   protected:
@@ -69,8 +89,8 @@ class CCFMonoIcon final : public CCFIcon {
 // flags bit 15 the pixels are not decoded and every index stays 0.
 class CCFGrayIcon final : public CCFIcon {
   public:
-    CCFGrayIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store)
-        : CCFIcon(offset, bytes, std::move(store)) {}
+    CCFGrayIcon(uint32_t offset, const CCFBytes& bytes, CCFIconPixels* shared)
+        : CCFIcon(offset, bytes, shared) {}
     int ColorCount() const override { return 4; }
 
   protected:
@@ -81,8 +101,8 @@ class CCFGrayIcon final : public CCFIcon {
 // 1 byte per pixel, rows without padding.
 class CCFByteIcon final : public CCFIcon {
   public:
-    CCFByteIcon(uint32_t offset, const CCFBytes& bytes, std::shared_ptr<CCFIconStore> store)
-        : CCFIcon(offset, bytes, std::move(store)) {}
+    CCFByteIcon(uint32_t offset, const CCFBytes& bytes, CCFIconPixels* shared)
+        : CCFIcon(offset, bytes, shared) {}
     int ColorCount() const override { return 256; }
 
   protected:
@@ -92,4 +112,4 @@ class CCFByteIcon final : public CCFIcon {
 
 // The icon at `reference`, of the class its flags choose; null for reference 0 and for an icon
 // whose pixel data runs past the end of the file or past the load budget.
-std::unique_ptr<CCFIcon> CreateCCFIcon(CCFLoadContext& context, uint32_t reference);
+CCFIcon* CreateCCFIcon(CCFLoadContext& context, uint32_t reference);

@@ -5,24 +5,31 @@
 
 namespace {
 
-std::vector<CCFPair> ReadPairs(const CCFBytes& bytes, uint64_t offset, size_t count) {
-    std::vector<CCFPair> pairs(count);
-    for (size_t i = 0; i < count; ++i, offset += 4)
-        pairs[i] = {bytes.U16(offset), bytes.U16(offset + 2)};
+std::span<const CCFPair> ReadPairs(CCFArena& arena, const CCFBytes& bytes, uint64_t offset,
+                                   size_t count) {
+    const uint8_t* in = bytes.At(offset, 4 * uint64_t{count});
+    if (!in)
+        return {};
+    std::span<CCFPair> pairs = arena.NewArray<CCFPair>(count);
+    for (CCFPair& pair : pairs) {
+        pair = {static_cast<uint16_t>(in[0] << 8 | in[1]),
+                static_cast<uint16_t>(in[2] << 8 | in[3])};
+        in += 4;
+    }
     return pairs;
 }
 
 } // namespace
 
-CCFRawCode::CCFRawCode(const CCFBytes& bytes, uint32_t offset)
+CCFRawCode::CCFRawCode(CCFArena& arena, const CCFBytes& bytes, uint32_t offset)
     : CCFObject(offset), carrierWord_(bytes.U16(uint64_t{offset} + 8)),
       frequency_(carrierWord_ ? kCarrierClock / carrierWord_ : 0),
       onceCount_(bytes.U16(uint64_t{offset} + 10)), repeatCount_(bytes.U16(uint64_t{offset} + 12)) {
     if (carrierWord_ == 0)
         return;
     const uint64_t pairs = uint64_t{offset} + kHeaderSize;
-    once_ = ReadPairs(bytes, pairs, onceCount_);
-    repeat_ = ReadPairs(bytes, pairs + 4 * uint64_t{onceCount_}, repeatCount_);
+    once_ = ReadPairs(arena, bytes, pairs, onceCount_);
+    repeat_ = ReadPairs(arena, bytes, pairs + 4 * uint64_t{onceCount_}, repeatCount_);
 }
 
 uint64_t CCFRawCode::RecordSize(const CCFBytes& bytes, uint32_t offset) {
@@ -37,7 +44,7 @@ namespace {
 
 class PairIterator final : public CCFIterator<const CCFPair> {
   public:
-    explicit PairIterator(const std::vector<CCFPair>& pairs) : pairs_(pairs) {}
+    explicit PairIterator(std::span<const CCFPair> pairs) : pairs_(pairs) {}
     const CCFPair* Current() const override {
         return index_ < pairs_.size() ? &pairs_[index_] : nullptr;
     }
@@ -47,7 +54,7 @@ class PairIterator final : public CCFIterator<const CCFPair> {
     }
 
   private:
-    const std::vector<CCFPair>& pairs_;
+    std::span<const CCFPair> pairs_;
     size_t index_ = 0;
 };
 
@@ -62,8 +69,8 @@ std::unique_ptr<CCFIterator<const CCFPair>> CCFRawCode::NewRepeatPairIterator() 
 }
 
 CCFIRCode::CCFIRCode(CCFLoadContext& context, uint32_t offset)
-    : CCFObject(offset),
-      name_(CCFString::FromText(context.Bytes(), context.Bytes().U32(uint64_t{offset} + 2))),
+    : CCFObject(offset), name_(CCFString::FromText(context.Arena(), context.Bytes(),
+                                                   context.Bytes().U32(uint64_t{offset} + 2))),
       codeType_(context.Bytes().U16(uint64_t{offset} + 6)) {
     if (codeType_ != 0)
         return;
@@ -73,7 +80,7 @@ CCFIRCode::CCFIRCode(CCFLoadContext& context, uint32_t offset)
     const uint64_t size = CCFRawCode::RecordSize(bytes, offset);
     if (!bytes.Has(offset, size) || !context.Charge(size))
         return;
-    raw_ = std::make_unique<CCFRawCode>(bytes, offset);
+    raw_ = context.Arena().New<CCFRawCode>(context.Arena(), bytes, offset);
 }
 
 const char* CCFIRCode::ActionListName() const {
@@ -82,10 +89,10 @@ const char* CCFIRCode::ActionListName() const {
     return owner_->OwningList()->Name();
 }
 
-std::unique_ptr<CCFIRCode> CreateCCFIRCode(CCFLoadContext& context, uint32_t reference) {
+CCFIRCode* CreateCCFIRCode(CCFLoadContext& context, uint32_t reference) {
     if (reference == 0 || !context.Bytes().Has(reference, CCFIRCode::kHeaderSize))
         return nullptr;
     if (!context.Charge(CCFIRCode::kHeaderSize))
         return nullptr;
-    return std::make_unique<CCFIRCode>(context, reference);
+    return context.Arena().New<CCFIRCode>(context, reference);
 }

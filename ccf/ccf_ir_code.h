@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "ccf/ccf_iterator.h"
 #include "ccf/ccf_load_context.h"
@@ -23,7 +23,8 @@ class CCFRawCode final : public CCFObject {
     static constexpr uint32_t kCarrierClock = 4145146;
     static constexpr uint32_t kHeaderSize = 14;
 
-    CCFRawCode(const CCFBytes& bytes, uint32_t offset);
+    // The pairs are converted into `arena`; they must all lie inside the file.
+    CCFRawCode(CCFArena& arena, const CCFBytes& bytes, uint32_t offset);
 
     // Hertz (integer division; 0 when the carrier word is 0). Kept whole: a carrier word below
     // 64 gives more than 65,535 Hz, which must not wrap to a slower carrier.
@@ -32,8 +33,8 @@ class CCFRawCode final : public CCFObject {
     uint16_t OncePairCount() const { return onceCount_; }
     uint16_t RepeatPairCount() const { return repeatCount_; }
     // The pairs, empty when their count is 0 or the carrier word is 0.
-    const std::vector<CCFPair>& OncePairs() const { return once_; }
-    const std::vector<CCFPair>& RepeatPairs() const { return repeat_; }
+    std::span<const CCFPair> OncePairs() const { return once_; }
+    std::span<const CCFPair> RepeatPairs() const { return repeat_; }
 
     std::unique_ptr<CCFIterator<const CCFPair>> NewOncePairIterator() const;
     std::unique_ptr<CCFIterator<const CCFPair>> NewRepeatPairIterator() const;
@@ -46,8 +47,8 @@ class CCFRawCode final : public CCFObject {
     uint32_t frequency_;
     uint16_t onceCount_;
     uint16_t repeatCount_;
-    std::vector<CCFPair> once_;
-    std::vector<CCFPair> repeat_;
+    std::span<const CCFPair> once_;
+    std::span<const CCFPair> repeat_;
 };
 
 class CCFIRCode final : public CCFObject {
@@ -57,7 +58,7 @@ class CCFIRCode final : public CCFObject {
     const CCFString& Name() const { return name_; }
     uint16_t CodeType() const { return codeType_; }
     // Null unless the code type is 0 (a raw learned code) and its pairs are all in the file.
-    const CCFRawCode* RawCode() const { return raw_.get(); }
+    const CCFRawCode* RawCode() const { return raw_; }
     CCFIRAction* OwningAction() const { return owner_; }
     void SetOwningAction(CCFIRAction* owner) { owner_ = owner; }
     // The name of the action list that holds the owning action (null when none).
@@ -68,9 +69,9 @@ class CCFIRCode final : public CCFObject {
   private:
     CCFString name_;
     uint16_t codeType_;
-    std::unique_ptr<CCFRawCode> raw_;
+    CCFRawCode* raw_ = nullptr;
     CCFIRAction* owner_ = nullptr;
 };
 
 // The code at `reference`; null for 0, a record past the end of the file or past the budget.
-std::unique_ptr<CCFIRCode> CreateCCFIRCode(CCFLoadContext& context, uint32_t reference);
+CCFIRCode* CreateCCFIRCode(CCFLoadContext& context, uint32_t reference);

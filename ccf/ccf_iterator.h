@@ -3,8 +3,10 @@
 // is not null, so an array iteration also ends at its first absent entry.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
-#include <vector>
+#include <span>
 
 template <class T> class CCFIterator {
   public:
@@ -14,20 +16,18 @@ template <class T> class CCFIterator {
     bool IsValid() const { return Current() != nullptr; }
 };
 
-// Entries 0 to count - 1 of an owned array, ending at the first null entry.
+// Entries 0 to count - 1 of an array of the tree, ending at the first null entry.
 template <class T> class CCFArrayIterator final : public CCFIterator<T> {
   public:
-    explicit CCFArrayIterator(const std::vector<std::unique_ptr<T>>& entries) : entries_(entries) {}
-    T* Current() const override {
-        return index_ < entries_.size() ? entries_[index_].get() : nullptr;
-    }
+    explicit CCFArrayIterator(std::span<T* const> entries) : entries_(entries) {}
+    T* Current() const override { return index_ < entries_.size() ? entries_[index_] : nullptr; }
     void Next() override {
         if (Current())
             ++index_;
     }
 
   private:
-    const std::vector<std::unique_ptr<T>>& entries_;
+    std::span<T* const> entries_;
     size_t index_ = 0;
 };
 
@@ -45,18 +45,23 @@ template <class T> class CCFChainIterator final : public CCFIterator<T> {
     T* current_;
 };
 
-// A fixed list of objects gathered when the iterator was made (absent ones already left out).
-template <class T> class CCFListOfIterator final : public CCFIterator<T> {
+// Up to N objects gathered when the iterator was made, leaving out the absent ones.
+template <class T, size_t N> class CCFListOfIterator final : public CCFIterator<T> {
   public:
-    explicit CCFListOfIterator(std::vector<T*> objects) : objects_(std::move(objects)) {}
-    T* Current() const override { return index_ < objects_.size() ? objects_[index_] : nullptr; }
+    explicit CCFListOfIterator(std::span<T* const> objects) {
+        for (T* object : objects)
+            if (object && count_ < N)
+                objects_[count_++] = object;
+    }
+    T* Current() const override { return index_ < count_ ? objects_[index_] : nullptr; }
     void Next() override {
-        if (index_ < objects_.size())
+        if (index_ < count_)
             ++index_;
     }
 
   private:
-    std::vector<T*> objects_;
+    std::array<T*, N> objects_{};
+    size_t count_ = 0;
     size_t index_ = 0;
 };
 

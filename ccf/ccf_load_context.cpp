@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-CCFLoadContext::CCFLoadContext(CCFBytes bytes)
-    : bytes_(bytes), budget_(kBudgetBase + kBudgetPerFileByte * bytes.Size()),
-      icons_(std::make_shared<CCFIconStore>()) {}
+#include "ccf/ccf_icon.h"
 
-bool CCFLoadContext::Charge(uint64_t bytes) {
-    if (bytes > budget_)
-        return false;
-    budget_ -= bytes;
-    return true;
-}
+CCFLoadContext::CCFLoadContext(CCFBytes bytes, CCFArena& arena)
+    : bytes_(bytes), arena_(arena),
+      budget_(kBudgetBase + kBudgetPerFileByte * static_cast<uint64_t>(bytes.Size())) {}
 
 bool CCFLoadContext::EnterFrame(uint32_t offset) {
     if (framePath_.size() >= kMaxFrameDepth)
@@ -25,4 +20,16 @@ bool CCFLoadContext::EnterFrame(uint32_t offset) {
 void CCFLoadContext::LeaveFrame() {
     if (!framePath_.empty())
         framePath_.pop_back();
+}
+
+CCFIconPixels* CCFLoadContext::FindIconPixels(uint32_t offset) {
+    CCFIconPixels** known = icons_.Find(offset);
+    return known ? *known : nullptr;
+}
+
+CCFIconPixels* CCFLoadContext::AddIconPixels(uint32_t offset) {
+    CCFIconPixels* pixels = arena_.New<CCFIconPixels>(&arena_);
+    bool added = false;
+    icons_.Insert(offset, &added) = pixels;
+    return pixels;
 }

@@ -1,5 +1,6 @@
-// What the constructors of the CCF tree share while a file is loaded: the bounded file, a
-// budget on the work done, and the path of frames being built.
+// What the constructors of the CCF tree share while a file is loaded: the bounded file, the
+// arena the tree is built in, a budget on the work done, the path of frames being built, and
+// the records already met.
 //
 // References may point anywhere, and one record may be referenced many times; since every
 // reference gets its own copy in the tree, a small hostile file could ask for an exponential
@@ -10,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "ccf/ccf_arena.h"
 #include "ccf/ccf_bytes.h"
-#include "ccf/ccf_icon_store.h"
+#include "ccf/ccf_offset_table.h"
+
+class CCFIconPixels;
 
 class CCFLoadContext {
   public:
@@ -22,24 +25,42 @@ class CCFLoadContext {
     static constexpr uint64_t kBudgetBase = 256u << 10;
     static constexpr size_t kMaxFrameDepth = 32;
 
-    explicit CCFLoadContext(CCFBytes bytes);
+    // The tree is built in `arena`, which must outlive it.
+    CCFLoadContext(CCFBytes bytes, CCFArena& arena);
 
     const CCFBytes& Bytes() const { return bytes_; }
-    // The decoded icons of this file; every icon of the tree shares it.
-    const std::shared_ptr<CCFIconStore>& Icons() const { return icons_; }
+    CCFArena& Arena() const { return arena_; }
 
     // Takes `bytes` from the budget; false (and nothing taken) when too little is left.
-    bool Charge(uint64_t bytes);
+    bool Charge(uint64_t bytes) {
+        if (bytes > budget_)
+            return false;
+        budget_ -= bytes;
+        return true;
+    }
 
     // Frame nesting: Enter is refused past the depth bound and for a frame already on the path.
     bool EnterFrame(uint32_t offset);
     void LeaveFrame();
 
+    // The records met on the chain being built. Device chains hold panel chains, so each kind
+    // has its own set; a chain clears its set when it starts.
+    CCFOffsetSet& DevicesSeen() { return devicesSeen_; }
+    CCFOffsetSet& PanelsSeen() { return panelsSeen_; }
+
+    // The decoded pixels shared by every copy of the icon record at `offset`: null until the
+    // record's first copy adds them (after charging its indices to the budget).
+    CCFIconPixels* FindIconPixels(uint32_t offset);
+    CCFIconPixels* AddIconPixels(uint32_t offset);
+
   private:
     CCFBytes bytes_;
+    CCFArena& arena_;
     uint64_t budget_;
-    std::shared_ptr<CCFIconStore> icons_;
     std::vector<uint32_t> framePath_;
+    CCFOffsetSet devicesSeen_;
+    CCFOffsetSet panelsSeen_;
+    CCFOffsetTable<CCFIconPixels*> icons_;
 };
 
 // Leaves the frame entered by a successful EnterFrame on every way out.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "ccf/ccf_element.h"
 #include "ccf/ccf_iterator.h"
@@ -15,14 +15,14 @@ class CCFPanel : public CCFObject {
 
     // A plain panel (the file header's panel list): flag, count and second byte only; neither
     // its successor nor its items are made, so its entries stay null.
-    CCFPanel(const CCFBytes& bytes, uint32_t offset);
-    ~CCFPanel() override;
+    CCFPanel(CCFLoadContext& context, uint32_t offset);
 
-    CCFPanel* Next() const { return next_.get(); }
+    CCFPanel* Next() const { return next_; }
     bool PanelFlag() const { return flag_; }
     uint8_t ItemCount() const { return count_; }
     uint8_t SecondByte() const { return secondByte_; }
-    const std::vector<std::unique_ptr<CCFPanelItem>>& Items() const { return items_; }
+    // One entry per item; null for an item past the end of the file or the budget.
+    std::span<CCFPanelItem* const> Items() const { return items_; }
 
     std::unique_ptr<CCFIterator<CCFPanelItem>> NewItemIterator() const;
 
@@ -30,13 +30,13 @@ class CCFPanel : public CCFObject {
     CCFPanel(CCFLoadContext& context, uint32_t offset, CCFForm form);
 
   private:
-    friend std::unique_ptr<CCFPanel> CreateCCFPanelChain(CCFLoadContext&, uint32_t, CCFForm);
+    friend CCFPanel* CreateCCFPanelChain(CCFLoadContext&, uint32_t, CCFForm);
 
-    std::unique_ptr<CCFPanel> next_;
+    CCFPanel* next_ = nullptr;
     bool flag_;
     uint8_t count_;
     uint8_t secondByte_;
-    std::vector<std::unique_ptr<CCFPanelItem>> items_;
+    std::span<CCFPanelItem*> items_;
 };
 
 class CCFGrayPanel final : public CCFPanel {
@@ -53,5 +53,4 @@ class CCFColorPanel final : public CCFPanel {
 
 // The panel at `reference` with its whole chain of successors. The chain is cut before a panel
 // that repeats an earlier one (a loop), that runs past the end of the file or past the budget.
-std::unique_ptr<CCFPanel> CreateCCFPanelChain(CCFLoadContext& context, uint32_t reference,
-                                              CCFForm form);
+CCFPanel* CreateCCFPanelChain(CCFLoadContext& context, uint32_t reference, CCFForm form);

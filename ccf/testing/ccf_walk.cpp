@@ -9,12 +9,18 @@ namespace {
 
 class Walker {
   public:
+    explicit Walker(IconWalk icons) : icons_(icons) {}
+
     WalkCounts counts;
 
     void Icon(CCFIcon* icon) {
         if (!icon)
             return;
         ++counts.icons;
+        if (icons_ == IconWalk::kSizeOnly) {
+            counts.pixelSum += uint64_t{icon->Width()} * icon->Height() + icon->ColorCount();
+            return;
+        }
         const uint8_t* indices = icon->Indices();
         const size_t n = size_t{icon->Width()} * icon->Height();
         for (size_t i = 0; indices && i < n; i += 97)
@@ -65,12 +71,15 @@ class Walker {
                 Item(items->Current());
         }
     }
+
+  private:
+    IconWalk icons_;
 };
 
 } // namespace
 
-WalkCounts WalkCCFTree(const CCFFile& tree) {
-    Walker walker;
+WalkCounts WalkCCFTree(const CCFFile& tree, IconWalk icons) {
+    Walker walker(icons);
     for (auto it = tree.NewListIterator(); it->IsValid(); it->Next())
         walker.Device(it->Current());
     for (auto it = tree.NewHeaderPanelIterator(); it->IsValid(); it->Next())

@@ -1,7 +1,7 @@
 // Visits every object of a CCF tree the way the windows and the actions will: all homes,
 // devices and macros, their key lists, panels, items, frames (recursively), buttons, icons
-// (decoded) and action lists, with every infrared code converted. Used by tests, the fuzzer and
-// the benchmark.
+// (decoded unless told otherwise) and action lists, with every infrared code converted. Used by
+// tests, the fuzzer and the benchmark.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,8 @@ struct WalkCounts {
     uint64_t pixelSum = 0;
 };
 
-WalkCounts WalkCCFTree(const CCFFile& tree);
+enum class IconWalk { kDecode, kSizeOnly };
+
+WalkCounts WalkCCFTree(const CCFFile& tree, IconWalk icons = IconWalk::kDecode);
 
 } // namespace ccftest

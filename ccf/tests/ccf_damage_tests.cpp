@@ -101,6 +101,32 @@ TEST(CcfDamage, ChainsThatLoopAreCut) {
     EXPECT_EQ(Collect(l.tree->FirstHome()->NewPanelIterator()).size(), 3u);
 }
 
+TEST(CcfDamage, LongChainLoopingIntoItsMiddleIsCutWhereItRepeats) {
+    // 1,000 panels whose last points back to the 500th, then devices with short chains: the
+    // records met on the long chain must not count as met on the chains after it.
+    Device looping = Named("looping");
+    looping.panels.clear();
+    for (int i = 0; i < 1000; ++i)
+        looping.panels.push_back(PanelOf({}, "p" + std::to_string(i)));
+    looping.panels.back().next = Ref{"p500"};
+    Device after = Named("after");
+    after.panels = {PanelOf({}, "a0"), PanelOf({}, "a1")};
+    Device sharing = Named("sharing");
+    sharing.panels = {PanelOf({})};
+    sharing.panels[0].next = Ref{"p998"};
+    File f;
+    f.devices = {looping, after, sharing};
+    Loaded l = Load(f);
+    const CCFDevice* d = l.tree->FirstDevice();
+    auto panels = Collect(d->NewPanelIterator());
+    ASSERT_EQ(panels.size(), 1000u);
+    for (int i : {0, 499, 500, 999})
+        EXPECT_EQ(panels[i]->FileOffset(), l.At("p" + std::to_string(i))) << i;
+    EXPECT_EQ(Collect(d->Next()->NewPanelIterator()).size(), 2u);
+    // Its own panel, then p998, p999, and p500 onwards until p998 repeats.
+    EXPECT_EQ(Collect(d->Next()->Next()->NewPanelIterator()).size(), 1u + 2u + 498u);
+}
+
 TEST(CcfDamage, FramesInsideThemselvesAndDeepNestingAreCut) {
     // A frame whose child is the frame itself.
     Frame self;
@@ -248,13 +274,8 @@ TEST(CcfDamage, RawCodeWithPairsPastTheEndIsLeftOut) {
     w.bytes[at + 12] = 0xFF;
     w.bytes[at + 13] = 0xFF;
     Exact e = LoadExact(w.bytes, w.bytes.size());
-    auto* ir = dynamic_cast<CCFIRAction*>(e.tree->FirstDevice()
-                                              ->FirstPanel()
-                                              ->Items()[0]
-                                              ->Button()
-                                              ->ActionList()
-                                              ->Actions()[0]
-                                              .get());
+    auto* ir = dynamic_cast<CCFIRAction*>(
+        e.tree->FirstDevice()->FirstPanel()->Items()[0]->Button()->ActionList()->Actions()[0]);
     ASSERT_TRUE(ir && ir->IRCode());
     EXPECT_STREQ(ir->IRCode()->Name().Get(), "cut");
     EXPECT_EQ(ir->IRCode()->RawCode(), nullptr);

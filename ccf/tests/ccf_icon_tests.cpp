@@ -137,6 +137,35 @@ TEST(CcfIcon, CopiesOfOneIconRecordShareTheirPixels) {
     EXPECT_EQ(first->Indices(), second->Indices());
 }
 
+TEST(CcfIcon, ManyIconRecordsEachSharedByItsOwnCopies) {
+    // 300 buttons with an icon of their own, each button placed twice.
+    Device d;
+    d.name = "d";
+    for (int i = 0; i < 300; ++i) {
+        Button b;
+        b.id = "b" + std::to_string(i);
+        b.icons[1] = ByteIcon(3, 1, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 7});
+        Panel panel = PanelOf({ButtonItem(0, 0, b), RawItem(1, 1, 1, Ref{b.id})});
+        d.panels.push_back(panel);
+    }
+    File f;
+    f.color = true;
+    f.devices = {d};
+    Loaded l = Load(f);
+    int i = 0;
+    for (auto it = l.tree->FirstDevice()->NewPanelIterator(); it->IsValid(); it->Next(), ++i) {
+        CCFIcon* first = it->Current()->Items()[0]->Button()->Icon(1);
+        CCFIcon* second = it->Current()->Items()[1]->Button()->Icon(1);
+        ASSERT_TRUE(first && second);
+        const std::vector<uint8_t> expected = {static_cast<uint8_t>(i),
+                                               static_cast<uint8_t>(i >> 8), 7};
+        EXPECT_EQ(AllPixels(second), expected) << i;
+        EXPECT_EQ(AllPixels(first), expected) << i;
+        EXPECT_EQ(first->Indices(), second->Indices()) << i;
+    }
+    EXPECT_EQ(i, 300);
+}
+
 TEST(CcfPalette, TwoAndFourEntries) {
     for (const CCFPaletteRecord* p : {&CCFPalette2(), &CCFPalette4(), &CCFPalette256()}) {
         EXPECT_EQ(p->header.biSize, 40u);

@@ -25,7 +25,7 @@ OneCode Read(const IRCode& code) {
     f.devices = {d};
     OneCode one{Load(f), nullptr};
     auto* action =
-        dynamic_cast<CCFIRAction*>(one.loaded.tree->FirstDevice()->KeyList(0)->Actions()[0].get());
+        dynamic_cast<CCFIRAction*>(one.loaded.tree->FirstDevice()->KeyList(0)->Actions()[0]);
     one.raw = action && action->IRCode() ? action->IRCode()->RawCode() : nullptr;
     return one;
 }

@@ -90,6 +90,28 @@ TEST(CcfModel, ListIteratorVisitsHomesThenDevicesThenMacros) {
     EXPECT_EQ(kinds, (std::vector<int>{2, 3, 3}));
 }
 
+TEST(CcfModel, RecordsSharedBetweenChainsAppearInEach) {
+    // The devices chain continues into the homes chain, and the second device's panels continue
+    // into the first one's: each chain holds every record it reaches.
+    Device h1 = Named("h1");
+    Device h2 = Named("h2", {PanelOf({}, "shared0"), PanelOf({}, "shared1")});
+    h2.id = "h2";
+    Device d1 = Named("d1", {PanelOf({}, "own")});
+    d1.panels[0].next = Ref{"shared0"};
+    d1.next = Ref{"h2"};
+    File f;
+    f.homes = {h1, h2};
+    f.devices = {d1};
+    Loaded l = Load(f);
+    EXPECT_EQ(Names(*l.tree), (std::vector<std::string>{"h1", "h2", "d1", "h2"}));
+    auto panels = Collect(l.tree->FirstDevice()->NewPanelIterator());
+    ASSERT_EQ(panels.size(), 3u);
+    EXPECT_EQ(panels[1]->FileOffset(), l.At("shared0"));
+    EXPECT_EQ(panels[2]->FileOffset(), l.At("shared1"));
+    // Each reference gets its own copy.
+    EXPECT_NE(l.tree->FirstDevice()->Next(), l.tree->FirstHome()->Next());
+}
+
 TEST(CcfModel, EmptyFileGivesAnIteratorThatIsInvalidAtOnce) {
     Loaded l = Load(File{});
     ASSERT_TRUE(l.tree);
@@ -146,7 +168,7 @@ TEST(CcfModel, GreyAndColourDevicesKeepTheirKeysLabelsAndPanels) {
         }
         EXPECT_EQ(names, expected);
         EXPECT_EQ(tv->KeyList(3), nullptr);
-        auto* delay = dynamic_cast<CCFDelayAction*>(tv->KeyList(5)->Actions()[0].get());
+        auto* delay = dynamic_cast<CCFDelayAction*>(tv->KeyList(5)->Actions()[0]);
         ASSERT_TRUE(delay);
         EXPECT_EQ(delay->Milliseconds(), 5u);
 
@@ -186,7 +208,7 @@ TEST(CcfModel, ButtonsAndFramesInBothForms) {
 
         CCFPanel* panel = l.tree->FirstDevice()->FirstPanel();
         ASSERT_EQ(panel->ItemCount(), 1);
-        CCFPanelItem* item = panel->Items()[0].get();
+        CCFPanelItem* item = panel->Items()[0];
         EXPECT_EQ(item->X(), 10);
         EXPECT_EQ(item->Y(), 20);
         auto frames = Collect(item->NewFrameIterator());
@@ -217,7 +239,7 @@ TEST(CcfModel, ButtonsAndFramesInBothForms) {
         CCFFrame* in = children[0]->Frame();
         ASSERT_TRUE(in);
         EXPECT_EQ(in->FileOffset(), l.At("inner"));
-        CCFPanelItem* buttonItem = in->Children()[0].get();
+        CCFPanelItem* buttonItem = in->Children()[0];
         EXPECT_EQ(buttonItem->X(), 0x0102);
         EXPECT_EQ(buttonItem->Y(), 0x0304);
         auto buttons = Collect(buttonItem->NewButtonIterator());
@@ -245,7 +267,7 @@ TEST(CcfModel, ButtonsAndFramesInBothForms) {
         EXPECT_EQ(lists[0]->FileOffset(), l.At("list"));
         EXPECT_STREQ(lists[0]->Name(), "Power");
         EXPECT_EQ(lists[0]->SecondByte(), 0x77);
-        auto* delay = dynamic_cast<CCFDelayAction*>(lists[0]->Actions()[0].get());
+        auto* delay = dynamic_cast<CCFDelayAction*>(lists[0]->Actions()[0]);
         ASSERT_TRUE(delay);
         EXPECT_EQ(delay->Milliseconds(), 0x01020304u);
         EXPECT_EQ(delay->OwningList(), lists[0]);

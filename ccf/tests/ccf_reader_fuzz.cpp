@@ -14,14 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::unique_ptr<CCFFile> tree = CreateCCFFile(data, size))
         ccftest::WalkCCFTree(*tree);
 
-    CCFLoadContext context{CCFBytes(data, size)};
-    if (std::unique_ptr<CCFIRCode> code = CreateCCFIRCode(context, 1); code && code->RawCode()) {
+    CCFArena arena;
+    CCFLoadContext context{CCFBytes(data, size), arena};
+    if (const CCFIRCode* code = CreateCCFIRCode(context, 1); code && code->RawCode()) {
         IrCodeBuffer record;
         if (ConvertCCFRawCode(*code->RawCode(), &record) &&
             (record.count < 1 || record.count > IrCodeBuffer::capacity || record.period == 0))
             std::abort();
     }
-    if (std::unique_ptr<CCFIcon> icon = CreateCCFIcon(context, 1))
+    if (CCFIcon* icon = CreateCCFIcon(context, 1))
         icon->GetPixel(static_cast<short>(icon->Width() - 1),
                        static_cast<short>(icon->Height() - 1));
     return 0;
