@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/temp_device.h"
+#include "platform/user/resources/resources.h"
 #include "toolkit/base/canvas/canvas.h"
 #include "toolkit/base/font/cursor.h"
 #include "toolkit/base/font/font.h"
@@ -148,6 +149,16 @@ TEST(Cursors, NamesAreExactAndCaseMatters) {
     none.apply(); // applies the arrow; must not fail without a handle
     const char narrow[] = "WAIT";
     EXPECT_NE(none.parse(narrow, narrow + 4), nullptr);
+}
+
+TEST(Cursors, ApplyingMakesTheCursorCurrentOnThePlatform) {
+    TempDevice device;
+    Cursor wait;
+    const std::wstring name = L"WAIT";
+    ASSERT_NE(wait.parse(name.data(), name.data() + name.size()), nullptr);
+    ASSERT_NE(wait.handle(), nullptr);
+    wait.apply();
+    EXPECT_EQ(GetCursor(), wait.handle());
 }
 
 TEST(CanvasClip, PushedRectanglesIntersectAndPopsRestore) {
