@@ -12,6 +12,7 @@
 #include "platform/controls/hold_gesture.h"
 #include "platform/controls/image_list.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/controls/scrolled_items.h"
 #include "platform/user/keys.h"
 
 namespace handheld::controls {
@@ -51,9 +52,9 @@ int compare_text(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-class ListView : public ControlWindow {
+class ListView : public ScrolledItemsWindow {
   public:
-    using ControlWindow::ControlWindow;
+    using ScrolledItemsWindow::ScrolledItemsWindow;
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp) override;
 
   private:
@@ -96,10 +97,11 @@ class ListView : public ControlWindow {
     void activate(int i, POINT at);
 
     // Input and drawing.
-    void stylus_down(POINT p, bool double_tap);
-    void stylus_up(POINT p);
-    void key(WPARAM vk);
-    void paint();
+    void stylus_down(POINT p, bool double_tap) override;
+    void stylus_up(POINT p) override;
+    void key(WPARAM vk) override;
+    void paint() override;
+    DWORD held_item() override;
     void paint_header(HDC hdc, const RECT& rc);
     void paint_item(HDC hdc, int i, COLORREF ink);
 
@@ -114,14 +116,9 @@ class ListView : public ControlWindow {
     COLORREF text_back_ = CLR_INVALID;
     SIZE spacing_{0, 0};
     UINT callback_mask_ = 0;
-    int top_ = 0;
     int mark_ = -1;
     int pressed_ = -1;
     bool pressed_on_check_ = false;
-    bool scrolling_ = false;
-    bool down_ = false;
-    VerticalScrollBar vscroll_;
-    HoldGesture hold_;
 };
 
 SIZE ListView::image_size(HIMAGELIST list) const {
@@ -768,6 +765,10 @@ void ListView::paint() {
     vscroll_.paint(hwnd());
 }
 
+DWORD ListView::held_item() {
+    return static_cast<DWORD>(hit(hold_.point(), nullptr));
+}
+
 LRESULT ListView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
@@ -782,59 +783,6 @@ LRESULT ListView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         normal_ = small_ = state_ = nullptr;
         return 0;
-    case WM_PAINT:
-        paint();
-        return 0;
-    case WM_NCPAINT:
-        DefWindowProcW(hwnd(), msg, wp, lp);
-        vscroll_.paint(hwnd());
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        stylus_down(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, msg == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_MOUSEMOVE: {
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        hold_.move(hwnd(), p);
-        if (scrolling_) {
-            vscroll_.stylus_move(hwnd(), p);
-            top_ = vscroll_.pos();
-            invalidate();
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        stylus_up(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lp) != hwnd()) {
-            hold_.end(hwnd());
-            down_ = scrolling_ = false;
-            vscroll_.stylus_up();
-        }
-        return 0;
-    case WM_TIMER:
-        if (hold_.on_timer(hwnd(), wp)) {
-            NMRGINFO info{};
-            POINT screen = hold_.point();
-            ClientToScreen(hwnd(), &screen);
-            info.ptAction = screen;
-            info.dwItemSpec = static_cast<DWORD>(hit(hold_.point(), nullptr));
-            notify(info.hdr, GN_CONTEXTMENU);
-        }
-        return 0;
-    case WM_KEYDOWN:
-        key(wp);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        invalidate();
-        NMHDR h{};
-        notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LVM_INSERTITEMW:
         return lp ? insert(*reinterpret_cast<const LVITEMW*>(lp)) : -1;
     case LVM_SETITEMW:
@@ -1081,7 +1029,7 @@ LRESULT ListView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return old;
     }
     default:
-        return ControlWindow::handle(msg, wp, lp);
+        return ScrolledItemsWindow::handle(msg, wp, lp);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/controls/image_list.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/controls/scrolled_items.h"
 #include "platform/user/keys.h"
 
 namespace handheld::controls {
@@ -49,9 +50,9 @@ int compare_text(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-class TreeView : public ControlWindow {
+class TreeView : public ScrolledItemsWindow {
   public:
-    using ControlWindow::ControlWindow;
+    using ScrolledItemsWindow::ScrolledItemsWindow;
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp) override;
 
   private:
@@ -80,10 +81,11 @@ class TreeView : public ControlWindow {
 
     LRESULT notify_tree(UINT code, UINT action, const Node* old_node, const Node* new_node,
                         POINT at);
-    void stylus_down(POINT p, bool double_tap);
-    void stylus_up(POINT p);
-    void key(WPARAM vk);
-    void paint();
+    void stylus_down(POINT p, bool double_tap) override;
+    void stylus_up(POINT p) override;
+    void key(WPARAM vk) override;
+    void paint() override;
+    DWORD held_item() override;
 
     Node root_;
     std::unordered_set<Node*> live_;
@@ -92,12 +94,7 @@ class TreeView : public ControlWindow {
     HIMAGELIST state_images_ = nullptr;
     int indent_ = 16;
     int item_height_ = 0;
-    int top_ = 0;
-    bool down_ = false;
-    bool scrolling_ = false;
     Node* pressed_ = nullptr;
-    VerticalScrollBar vscroll_;
-    HoldGesture hold_;
 };
 
 int TreeView::depth(const Node* n) const {
@@ -553,6 +550,10 @@ void TreeView::paint() {
     vscroll_.paint(hwnd());
 }
 
+DWORD TreeView::held_item() {
+    return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(handle_of(pressed_)));
+}
+
 LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
@@ -562,59 +563,6 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
         remove(&root_);
         return 0;
-    case WM_PAINT:
-        paint();
-        return 0;
-    case WM_NCPAINT:
-        DefWindowProcW(hwnd(), msg, wp, lp);
-        vscroll_.paint(hwnd());
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        stylus_down(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, msg == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_MOUSEMOVE: {
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        hold_.move(hwnd(), p);
-        if (scrolling_) {
-            vscroll_.stylus_move(hwnd(), p);
-            top_ = vscroll_.pos();
-            invalidate();
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        stylus_up(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lp) != hwnd()) {
-            hold_.end(hwnd());
-            down_ = scrolling_ = false;
-            vscroll_.stylus_up();
-        }
-        return 0;
-    case WM_TIMER:
-        if (hold_.on_timer(hwnd(), wp)) {
-            NMRGINFO info{};
-            POINT screen = hold_.point();
-            ClientToScreen(hwnd(), &screen);
-            info.ptAction = screen;
-            info.dwItemSpec = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(handle_of(pressed_)));
-            notify(info.hdr, GN_CONTEXTMENU);
-        }
-        return 0;
-    case WM_KEYDOWN:
-        key(wp);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        invalidate();
-        NMHDR h{};
-        notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case TVM_INSERTITEMW:
         return lp ? reinterpret_cast<LRESULT>(
                         handle_of(insert(*reinterpret_cast<const TVINSERTSTRUCTW*>(lp))))
@@ -842,7 +790,7 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     }
     default:
-        return ControlWindow::handle(msg, wp, lp);
+        return ScrolledItemsWindow::handle(msg, wp, lp);
     }
 }
 
