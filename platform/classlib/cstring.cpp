@@ -5,6 +5,8 @@
 #include <cwchar>
 
 #include "platform/classlib/code_page.h"
+#include "platform/classlib/module_state.h"
+#include "platform/user/resources/resources.h"
 
 using handheld::classlib::to_lower;
 using handheld::classlib::to_upper;
@@ -334,4 +336,20 @@ void CString::ReleaseBuffer(int new_length) {
 LPTSTR CString::GetBufferSetLength(int length) {
     text_.resize(static_cast<size_t>(std::max(length, 0)), L'\0');
     return text_.data();
+}
+
+BOOL CString::LoadString(UINT id) {
+    HINSTANCE module = AfxGetResourceHandle();
+    // A string resource holds at most 65535 units: grow the buffer until the copy is not cut.
+    constexpr int kLongest = 65535;
+    std::wstring buffer(256, L'\0');
+    for (;;) {
+        int count = static_cast<int>(buffer.size());
+        int copied = LoadStringW(module, id, buffer.data(), count);
+        if (copied < count - 1 || count > kLongest) {
+            text_.assign(buffer.data(), static_cast<size_t>(std::max(copied, 0)));
+            return copied > 0;
+        }
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
 }

@@ -96,8 +96,19 @@ class CString {
         text_ = handheld::classlib::format_string(format, list, sizeof...(Args));
     }
 
-    // TODO: LoadString(UINT id) and Format(UINT id, ...) arrive with the string resources of
-    // the window layer.
+    // The string resource id of the current resource module (AfxGetResourceHandle); FALSE and an
+    // empty string when there is no such string (or it is empty).
+    BOOL LoadString(UINT id);
+    // Formats with the string resource format_id as the format; an empty string when it is
+    // missing.
+    template <class... Args> void Format(UINT format_id, const Args&... args) {
+        CString format;
+        if (!format.LoadString(format_id)) {
+            text_.clear();
+            return;
+        }
+        Format(format.text_.c_str(), args...);
+    }
 
     friend CString operator+(const CString& a, const CString& b);
     friend CString operator+(const CString& a, LPCTSTR b);

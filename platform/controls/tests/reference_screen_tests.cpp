@@ -1,14 +1,63 @@
-// A dialog with every kind of control, drawn headless and kept as a reference picture under the
-// build folder (controls_reference.png) for a person to look at.
+// A dialog with every kind of control, drawn headless and compared pixel for pixel with the
+// picture kept in reference/controls_dialog.png (ZIRK_UPDATE_REFERENCES=1 rewrites it).
 #include <filesystem>
 
 #include "platform/controls/tests/control_fixture.h"
+#include "platform/testing/reference_image.h"
+#include "platform/user/dialogs/dialogs.h"
 
 namespace handheld::controls::test {
 namespace {
 
+// The owner-drawn button as a program would paint it: a framed play symbol, inverted while
+// pressed.
+void draw_owner_button(const DRAWITEMSTRUCT& d) {
+    bool pressed = d.itemState & ODS_SELECTED;
+    HBRUSH face = CreateSolidBrush(pressed ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    HGDIOBJ old_brush = SelectObject(d.hDC, face);
+    HGDIOBJ old_pen = SelectObject(d.hDC, GetStockObject(BLACK_PEN));
+    const RECT& r = d.rcItem;
+    Rectangle(d.hDC, r.left, r.top, r.right, r.bottom);
+    HBRUSH mark = CreateSolidBrush(RGB(230, 120, 0));
+    SelectObject(d.hDC, mark);
+    int cx = (r.left + r.right) / 2;
+    int cy = (r.top + r.bottom) / 2;
+    Ellipse(d.hDC, cx - 7, cy - 7, cx + 7, cy + 7);
+    SelectObject(d.hDC, old_pen);
+    SelectObject(d.hDC, old_brush);
+    DeleteObject(mark);
+    DeleteObject(face);
+}
+
+// The dialog procedure of the program's dialogs: the template is empty, the dialog takes the
+// whole screen and the controls are created in code.
+INT_PTR CALLBACK full_screen_proc(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        MoveWindow(dialog, 0, 0, 240, 320, FALSE);
+        return TRUE;
+    case WM_DRAWITEM:
+        draw_owner_button(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 class ReferenceScreen : public ControlTest {
   protected:
+    ReferenceScreen() {
+        // The fixture's plain host window gives way to a real dialog from an in-memory template.
+        DestroyWindow(dialog);
+        template_.resize(64, 0);
+        reinterpret_cast<DLGTEMPLATE*>(template_.data())->style = WS_POPUP | WS_VISIBLE;
+        dialog = CreateDialogIndirectParamW(nullptr,
+                                            reinterpret_cast<const DLGTEMPLATE*>(template_.data()),
+                                            nullptr, full_screen_proc, 0);
+        driver.run_until_idle();
+    }
+
+    std::vector<DWORD> template_; // DWORD-aligned, as the handheld's allocation is
     HIMAGELIST icons(int size) {
         HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR | ILC_MASK, 3, 1);
         for (COLORREF c : {RGB(200, 0, 0), RGB(0, 140, 0), RGB(0, 0, 200)}) {
@@ -38,8 +87,9 @@ class ReferenceScreen : public ControlTest {
 };
 
 TEST_F(ReferenceScreen, DialogWithEveryControlKind) {
+    ASSERT_NE(dialog, nullptr);
     make(WC_STATIC, L"Button properties", SS_LEFT, {5, 3, 235, 19}, -1);
-    make(WC_STATIC, L"Command", SS_LEFT, {5, 26, 70, 42}, -1);
+    make(WC_STATIC, L"Name", SS_LEFT, {5, 26, 70, 42}, -1);
     HWND edit = make(WC_EDIT, L"Volume up", WS_BORDER | ES_AUTOHSCROLL, {72, 23, 235, 43}, 1000);
     make(WC_BUTTON, L"IR code", BS_GROUPBOX, {5, 46, 235, 110}, -1);
     HWND learn = make(WC_BUTTON, L"Learn", BS_AUTORADIOBUTTON | WS_GROUP, {12, 62, 110, 78}, 1003);
@@ -52,27 +102,29 @@ TEST_F(ReferenceScreen, DialogWithEveryControlKind) {
     for (const wchar_t* s : {L"0", L"90", L"180", L"270"})
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
-    HWND progress = make(PROGRESS_CLASSW, L"", WS_BORDER, {118, 117, 235, 133}, 1010);
+    HWND progress = make(PROGRESS_CLASSW, L"", WS_BORDER, {118, 117, 170, 133}, 1010);
+    make(WC_BUTTON, L"Clear", BS_PUSHBUTTON, {176, 114, 235, 135}, 1015);
     SendMessageW(progress, PBM_SETPOS, 60, 0);
     HWND track = make(TRACKBAR_CLASSW, L"", TBS_AUTOTICKS, {5, 138, 235, 168}, 1011);
     SendMessageW(track, TBM_SETTICFREQ, 10, 0);
     SendMessageW(track, TBM_SETPOS, TRUE, 40);
-    HWND list =
-        make(WC_LISTBOX, L"", WS_BORDER | WS_VSCROLL | LBS_NOTIFY, {5, 172, 110, 232}, 1012);
+    HWND list = make(WC_LISTBOX, L"", WS_BORDER | WS_VSCROLL | LBS_NOTIFY, {5, 172, 80, 232}, 1012);
     for (const wchar_t* s : {L"<Magic word>", L"Power", L"Volume up", L"Volume down", L"Mute"})
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendMessageW(list, LB_SETCURSEL, 1, 0);
     HWND tree = make(WC_TREEVIEW, L"", WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
-                     {115, 172, 235, 232}, 1013);
+                     {160, 172, 235, 232}, 1013);
+    make(WC_EDIT, L"Sends the code\r\nthree times", WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL,
+         {84, 172, 156, 232}, 1016);
     TVINSERTSTRUCTW in{};
     in.hParent = TVI_ROOT;
     in.hInsertAfter = TVI_LAST;
     in.item.mask = TVIF_TEXT;
-    in.item.pszText = const_cast<LPWSTR>(L"My Device");
+    in.item.pszText = const_cast<LPWSTR>(L"Home");
     auto root = reinterpret_cast<HTREEITEM>(
         SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
     in.hParent = root;
-    for (const wchar_t* s : {L"Devices", L"Windows"}) {
+    for (const wchar_t* s : {L"TV", L"CD"}) {
         in.item.pszText = const_cast<LPWSTR>(s);
         SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in));
     }
@@ -133,18 +185,19 @@ TEST_F(ReferenceScreen, DialogWithEveryControlKind) {
     tap(learn, 3, 3);
     tap(macros, 3, 3);
     tap(edit, 150, 8);
-    auto file = std::filesystem::path(ZIRK_BINARY_DIR) / "controls_reference.png";
-    ASSERT_TRUE(driver.save_screen(file));
-    EXPECT_TRUE(std::filesystem::exists(file));
-
     auto shot = driver.screen();
+    EXPECT_EQ(testing::compare_with_reference(
+                  shot, std::filesystem::path(ZIRK_REFERENCE_DIR) / "controls_dialog.png",
+                  std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots"),
+              "");
+
     auto colour_at = [&](HWND h, int x, int y) {
         POINT p = at(h, x, y);
         return shot.at(p.x, p.y);
     };
     EXPECT_EQ(colour_at(edit, 2, 2), GetSysColor(COLOR_WINDOW)) << "a white field";
     EXPECT_EQ(colour_at(progress, 4, 8), GetSysColor(COLOR_HIGHLIGHT)) << "the filled part";
-    EXPECT_EQ(colour_at(progress, 110, 8), GetSysColor(COLOR_WINDOW)) << "the empty part";
+    EXPECT_EQ(colour_at(progress, 46, 8), GetSysColor(COLOR_WINDOW)) << "the empty part";
     EXPECT_EQ(colour_at(list, 4, static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)) + 2),
               GetSysColor(COLOR_HIGHLIGHT))
         << "the selected item";

@@ -9,6 +9,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/threads.h"
 #include "platform/testing/driver.h"
+#include "platform/testing/reference_image.h"
 #include "platform/testing/temp_device.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/dialogs/tests/test_controls.h"
@@ -65,12 +66,6 @@ class Dialogs : public ::testing::Test {
         GetWindowRect(hwnd, &r);
         return r;
     }
-    static std::filesystem::path shots() {
-        auto p = std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(p);
-        return p;
-    }
-
     // Lets the test's thread serve messages until the condition holds (real time, at most 5 s).
     bool wait_for(const std::function<bool()>& condition) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -437,7 +432,10 @@ TEST_F(Dialogs, ScreenshotOfTheChooser) {
     });
     ASSERT_TRUE(driver.run_until([&] { return record.dialog.load() != nullptr; }));
     auto shot = driver.screen();
-    ASSERT_TRUE(handheld::testing::save_png(shot, shots() / "dialog.png"));
+    EXPECT_EQ(handheld::testing::compare_with_reference(
+                  shot, std::filesystem::path(ZIRK_REFERENCE_DIR) / "dialog.png",
+                  std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots"),
+              "");
     RECT w = window_rect(record.dialog);
     // The caption is the caption colour, the body the dialog's white.
     EXPECT_EQ(shot.at(w.left + 40, w.top + 3), GetSysColor(COLOR_ACTIVECAPTION));

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/last_error.h"
 #include "platform/testing/driver.h"
+#include "platform/testing/reference_image.h"
 #include "platform/testing/temp_device.h"
 #include "platform/user/dialogs/tests/test_controls.h"
 #include "platform/user/menus/menus.h"
@@ -182,8 +183,10 @@ TEST_F(PopupMenus, ChosenByATap) {
     EXPECT_EQ(log.init_popups.load(), 1);
     EXPECT_EQ(log.first_init.load(), menu_.load());
     auto shot = driver.screen();
-    handheld::testing::save_png(shot, std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots" /
-                                          "popup_menu.png");
+    EXPECT_EQ(handheld::testing::compare_with_reference(
+                  shot, std::filesystem::path(ZIRK_REFERENCE_DIR) / "popup_menu.png",
+                  std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots"),
+              "");
     POINT two = item_centre(shown[0].rect, 22);
     driver.tap(two.x, two.y);
     ASSERT_TRUE(driver.wait_for_exit());

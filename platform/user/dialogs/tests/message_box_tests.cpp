@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/testing/driver.h"
+#include "platform/testing/reference_image.h"
 #include "platform/testing/temp_device.h"
 #include "platform/user/dialogs/message_box_window.h"
 #include "platform/user/dialogs/tests/test_controls.h"
@@ -64,9 +65,10 @@ TEST_F(MessageBoxes, AnsweredByATapOnItsButton) {
     EXPECT_EQ(shown->rect.left, 8);
     EXPECT_FALSE(IsWindowEnabled(owner));
     auto shot = driver.screen();
-    std::filesystem::create_directories(std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots");
-    ASSERT_TRUE(handheld::testing::save_png(shot, std::filesystem::path(ZIRK_BINARY_DIR) /
-                                                      "screenshots" / "message_box.png"));
+    EXPECT_EQ(handheld::testing::compare_with_reference(
+                  shot, std::filesystem::path(ZIRK_REFERENCE_DIR) / "message_box.png",
+                  std::filesystem::path(ZIRK_BINARY_DIR) / "screenshots"),
+              "");
     // The question icon's blue disc sits at the left of the text.
     EXPECT_EQ(shot.at(shown->rect.left + 1 + 8 + 16, shown->rect.top + 27 + 8 + 4), RGB(0, 0, 200));
 
