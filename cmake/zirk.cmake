@@ -17,7 +17,7 @@ function(zirk_add_test name)
     zirk_warnings(${name})
     # The binary folder is compiled in: the discovered tests can carry one environment value only.
     target_compile_definitions(${name} PRIVATE ZIRK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

@@ -1,5 +1,6 @@
 // The repeat analysis against real protocol timings: remote definitions shipped by Debian's
 // remote-definition package (lirc-compat-remotes), expanded into what a held button sends.
+#include <cctype>
 #include <filesystem>
 
 #include "driver/src/repeat_analysis.h"
@@ -118,7 +119,14 @@ INSTANTIATE_TEST_SUITE_P(Definitions, RealProtocol,
                          ::testing::Values(Protocol{"leadtek/lircd.conf.RM-0010", true},
                                            Protocol{"packard_bell/lircd.conf.packard_bell", true},
                                            Protocol{"hauppauge/lircd.conf.hauppauge", false},
-                                           Protocol{"generic/SONY12.conf", false}));
+                                           Protocol{"generic/SONY12.conf", false}),
+                         // Named after the definition file, so test names stay the same per run.
+                         [](const ::testing::TestParamInfo<Protocol>& info) {
+                             std::string name;
+                             for (const char* c = info.param.file; *c && *c != '/'; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace tarvel_test
