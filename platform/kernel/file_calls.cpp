@@ -96,7 +96,11 @@ HANDLE CreateFileForMappingW(LPCWSTR name, DWORD access, DWORD share,
                        template_file);
 }
 
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped) {
+namespace {
+
+// Reads and writes share their checks: no overlapped I/O here, and the handle must be open.
+template <class Transfer>
+BOOL transfer(HANDLE file, LPDWORD done, LPOVERLAPPED overlapped, Transfer run) {
     if (done)
         *done = 0;
     if (overlapped) {
@@ -109,29 +113,24 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED
         return FALSE;
     }
     DWORD count = 0;
-    bool ok = object->read(buffer, size, &count);
+    bool ok = run(*object, &count);
     if (done)
         *done = count;
     return ok ? TRUE : FALSE;
 }
 
+} // namespace
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped) {
+    return transfer(file, done, overlapped, [&](handheld::KernelObject& object, DWORD* count) {
+        return object.read(buffer, size, count);
+    });
+}
+
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped) {
-    if (done)
-        *done = 0;
-    if (overlapped) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    auto object = lookup_handle(file);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    DWORD count = 0;
-    bool ok = object->write(buffer, size, &count);
-    if (done)
-        *done = count;
-    return ok ? TRUE : FALSE;
+    return transfer(file, done, overlapped, [&](handheld::KernelObject& object, DWORD* count) {
+        return object.write(buffer, size, count);
+    });
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distance_high, DWORD method) {
