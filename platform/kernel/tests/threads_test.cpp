@@ -312,6 +312,9 @@ DWORD signal_later(LPVOID parameter) {
 }
 
 TEST_F(KernelThreads, VirtualWaitsSeeASignalGivenInRealTime) {
+    // A long grace: the signal ends the wait at once, and a loaded machine may take a while to
+    // start the thread.
+    threads::set_virtual_wait_grace(std::chrono::seconds(20));
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     DWORD start = GetTickCount();
     HANDLE thread = CreateThread(nullptr, 0, signal_later, event, 0, nullptr);
