@@ -10,6 +10,7 @@
 #include "platform/controls/control_window.h"
 #include "platform/controls/drawing.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/controls/text_compare.h"
 #include "platform/user/keys.h"
 
 namespace handheld::controls {
@@ -20,17 +21,6 @@ struct Item {
     ULONG_PTR data = 0;
     bool selected = false;
 };
-
-int compare_text(const std::wstring& a, const std::wstring& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        wint_t x = std::towlower(static_cast<wint_t>(a[i]));
-        wint_t y = std::towlower(static_cast<wint_t>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
 
 bool starts_with(const std::wstring& text, const std::wstring& prefix) {
     return prefix.size() <= text.size() && compare_text(text.substr(0, prefix.size()), prefix) == 0;

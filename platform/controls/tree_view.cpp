@@ -16,6 +16,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/scrolled_items.h"
+#include "platform/controls/text_compare.h"
 #include "platform/user/keys.h"
 
 namespace handheld::controls {
@@ -37,17 +38,6 @@ struct Node {
 
 HTREEITEM handle_of(const Node* n) {
     return reinterpret_cast<HTREEITEM>(const_cast<Node*>(n));
-}
-
-int compare_text(const std::wstring& a, const std::wstring& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        wint_t x = std::towlower(static_cast<wint_t>(a[i]));
-        wint_t y = std::towlower(static_cast<wint_t>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 class TreeView : public ScrolledItemsWindow {
