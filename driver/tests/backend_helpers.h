@@ -22,6 +22,26 @@ inline void ExpectCapturedClose(const std::vector<int32_t>& captured,
     }
 }
 
+// Without one of its register pages a back end emits nothing, writes no register and keeps no
+// mapping, whether it sends or learns.
+inline void ExpectNothingWithoutPage(std::unique_ptr<Tarvel>& driver, int kind, DWORD page,
+                                     const std::vector<int32_t>& signal) {
+    driver.reset();
+    handheld::hardware::set_page_present(page, false);
+    size_t mapped = handheld::reserved_regions();
+    handheld::hardware::trace_writes(true);
+    driver = CreateDriver(kind);
+    IrCodeBuffer code = Code(26, {560, -1000});
+    driver->Send(&code, Tarvel::SingleSending);
+    handheld::infrared::play(signal, 38000, handheld::clock::now_ns() + 1'000'000);
+    driver->Learn(&code, true);
+    EXPECT_EQ(code.count, 0);
+    driver.reset();
+    EXPECT_EQ(handheld::infrared::carrier_cycles(), 0u);
+    EXPECT_TRUE(handheld::hardware::traced_writes().empty());
+    EXPECT_EQ(handheld::reserved_regions(), mapped);
+}
+
 // The values written to one register while tracing.
 inline std::vector<DWORD> WritesTo(DWORD physical) {
     std::vector<DWORD> values;

@@ -133,20 +133,7 @@ TEST_F(PxaBackEnd, CarrierStoppingDuringSynchronisationEndsTheCaptureEmpty) {
 }
 
 TEST_F(PxaBackEnd, UnmappablePageEmitsNothing) {
-    driver.reset();
-    hw::set_page_present(0x40D00000, false);
-    size_t mapped = handheld::reserved_regions();
-    hw::trace_writes(true);
-    driver = CreateDriver(kPxaProcessor);
-    IrCodeBuffer code = Code(26, {560, -1000});
-    driver->Send(&code, Tarvel::SingleSending);
-    ir::play(kNecLike, 38000, Now() + 1'000'000);
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    driver.reset();
-    EXPECT_EQ(ir::carrier_cycles(), 0u);
-    EXPECT_TRUE(hw::traced_writes().empty());
-    EXPECT_EQ(handheld::reserved_regions(), mapped);
+    ExpectNothingWithoutPage(driver, kPxaProcessor, 0x40D00000, kNecLike);
 }
 
 TEST_F(PxaBackEnd, DestructorPutsBackDirectionAndFunction) {

@@ -174,20 +174,7 @@ TEST_F(S3C24xxBackEnd, CarrierStoppingDuringSynchronisationEndsTheCaptureEmpty) 
 
 // Repaired: without its register pages the back end emits nothing and touches nothing.
 TEST_F(S3C24xxBackEnd, UnmappablePageEmitsNothing) {
-    driver.reset();
-    hw::set_page_present(0x51000000, false);
-    size_t mapped = handheld::reserved_regions();
-    hw::trace_writes(true);
-    driver = CreateDriver(kS3C24xxProcessor);
-    IrCodeBuffer code = Code(26, {560, -1000});
-    driver->Send(&code, Tarvel::SingleSending);
-    ir::play(kNecLike, 38000, Now() + 1'000'000);
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    driver.reset();
-    EXPECT_EQ(ir::carrier_cycles(), 0u);
-    EXPECT_TRUE(hw::traced_writes().empty());
-    EXPECT_EQ(handheld::reserved_regions(), mapped);
+    ExpectNothingWithoutPage(driver, kS3C24xxProcessor, 0x51000000, kNecLike);
 }
 
 } // namespace
