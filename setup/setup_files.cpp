@@ -35,7 +35,7 @@ bool IsWantedFile(const WIN32_FIND_DATAW& data, const CString& suffix) {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return false;
     CString name(data.cFileName);
-    if (name.FindOneOf(L"\\/") >= 0 || name.GetLength() < suffix.GetLength())
+    if (name.GetLength() < suffix.GetLength())
         return false;
     return name.Right(suffix.GetLength()).CompareNoCase(suffix) == 0;
 }

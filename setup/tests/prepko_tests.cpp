@@ -203,7 +203,7 @@ TEST_F(PrepkoInstall, DeletionStaysInItsFoldersAndPatterns) {
     EXPECT_EQ(entries(IDC_UI_LANGUAGE), (Names{L"Deutsch", L"English"}));
     tap_item(IDC_OK);
     EXPECT_EQ(finish_install(), Outcome::done);
-    EXPECT_TRUE(files(kOfferedLanguages) == Names{L"x.ln1"});
+    EXPECT_EQ(files(kOfferedLanguages), Names{L"x.ln1"});
     EXPECT_TRUE(device.exists(L"\\Program Files\\ZirkRemote\\ZirkRemote.lng"));
 
     EXPECT_EQ(remove(), Outcome::done);
