@@ -1,5 +1,6 @@
 #include "platform/kernel/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -25,14 +26,18 @@ void set_mode(Mode m) {
     if (m == current_mode.load())
         return;
     if (m == Mode::virtual_time) {
-        virtual_ns.store(real_ns() + real_offset_ns.load());
+        // A fixed start, not the real reading, so that the same run gives the same timings
+        // (the simulated timers' phase) in every process.
+        virtual_ns.store(std::max(virtual_start_ns, real_ns() + real_offset_ns.load()));
     } else {
         real_offset_ns.store(virtual_ns.load() - real_ns());
     }
     current_mode.store(m);
 }
 
-Mode mode() { return current_mode.load(); }
+Mode mode() {
+    return current_mode.load();
+}
 
 int64_t now_ns() {
     if (current_mode.load() == Mode::virtual_time)
