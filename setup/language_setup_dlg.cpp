@@ -26,7 +26,7 @@ struct SearchMessages {
     LPCTSTR closeFailed;
 };
 
-void Check(SearchResult result, const SearchMessages& messages) {
+void FailOnSearchFailure(SearchResult result, const SearchMessages& messages) {
     LPCTSTR message = nullptr;
     switch (result) {
     case SearchResult::Complete:
@@ -96,21 +96,21 @@ void CLanguageSetupDlg::Fill() {
 
 void CLanguageSetupDlg::FillApplicationName() {
     // The first program of the folder names the application.
-    Check(ForEachFile(m_installDir, L"exe",
-                      [&](const CString& name) {
-                          m_appName = ApplicationNameOf(name);
-                          return false;
-                      }),
-          {kNoApplicationName, kNoApplicationName, nullptr, kCloseApplicationSearch});
+    FailOnSearchFailure(ForEachFile(m_installDir, L"exe",
+                                    [&](const CString& name) {
+                                        m_appName = ApplicationNameOf(name);
+                                        return false;
+                                    }),
+                        {kNoApplicationName, kNoApplicationName, nullptr, kCloseApplicationSearch});
 }
 
 void CLanguageSetupDlg::FillLanguages() {
-    Check(ForEachFile(m_installDir, L"ln1",
-                      [&](const CString& name) {
-                          m_uiLanguages.AddString(OfferedNameOf(name));
-                          return true;
-                      }),
-          {kNoLanguages, kNoLanguages, kNextLanguage, kCloseLanguageSearch});
+    FailOnSearchFailure(ForEachFile(m_installDir, L"ln1",
+                                    [&](const CString& name) {
+                                        m_uiLanguages.AddString(OfferedNameOf(name));
+                                        return true;
+                                    }),
+                        {kNoLanguages, kNoLanguages, kNextLanguage, kCloseLanguageSearch});
 }
 
 void CLanguageSetupDlg::FillHelpLanguages() {
@@ -155,8 +155,10 @@ void CLanguageSetupDlg::InstallChosenFiles() {
 
 void CLanguageSetupDlg::DeleteOfferedFiles() {
     // No file left to delete is no failure.
-    Check(DeleteEachFile(m_installDir, L"ln1"),
-          {nullptr, kNoLanguagesToDelete, kNextLanguageToDelete, kCloseLanguageDeleteSearch});
-    Check(DeleteEachFile(kWindowsFolder, L"zirkht1"),
-          {nullptr, kNoHelpFilesToDelete, kNextHelpFileToDelete, kCloseHelpDeleteSearch});
+    FailOnSearchFailure(
+        DeleteEachFile(m_installDir, L"ln1"),
+        {nullptr, kNoLanguagesToDelete, kNextLanguageToDelete, kCloseLanguageDeleteSearch});
+    FailOnSearchFailure(
+        DeleteEachFile(kWindowsFolder, L"zirkht1"),
+        {nullptr, kNoHelpFilesToDelete, kNextHelpFileToDelete, kCloseHelpDeleteSearch});
 }
