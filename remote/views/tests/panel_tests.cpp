@@ -2,6 +2,7 @@
 // the test driver: the screens, sending, learning, design mode and hot keys.
 #include "panel_fixture.h"
 #include <algorithm>
+#include <chrono>
 
 #include "platform/gdi/objects.h"
 #include "platform/hardware/infrared.h"
@@ -167,9 +168,11 @@ TEST_F(RemotePanel, TwoQuickVoiceTapsEachPressTheirOwnButton) {
         return ir::carrier_cycles() >= 4 * frameCycles && !ViewOf(L"CH1")->IsPressed() &&
                !ViewOf(L"CH2")->IsPressed();
     };
-    for (int step = 0; step < 100 && !done(); ++step) {
+    // The threads run in real time; the clock is moved on while they wait in it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
         driver_.run_until(done, std::chrono::milliseconds(20));
-        driver_.advance(50);
+        driver_.advance(20);
     }
     ASSERT_TRUE(done());
     driver_.advance(1000);
