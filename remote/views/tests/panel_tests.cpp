@@ -1,6 +1,7 @@
 // The remote panel with the real face library and the default receiver layout, driven through
 // the test driver: the screens, sending, learning, design mode and hot keys.
 #include "panel_fixture.h"
+#include "remote/views/face_library.h"
 #include <algorithm>
 #include <chrono>
 
@@ -56,6 +57,26 @@ TEST_F(RemotePanel, ScreensInBothOrientations) {
         });
         ExpectScreen(("function_panel" + suffix).c_str());
         OnProgram([&] { host_->CreatePanelView(kMainPanel); });
+    }
+}
+
+TEST_F(RemotePanel, LabelsTurnedByTheButtonRotationAreCentredAgain) {
+    Start();
+    auto centreOf = [&](const wchar_t* key) {
+        CButtonView* view = ViewOf(key);
+        int dx = 0, dy = 0;
+        FindLabelCentre(view->GetModel()->GetFace(), GetScreenOrientation() == kLandscape, dx, dy);
+        return view->GetPosition() + CPoint(dx, dy);
+    };
+    for (DWORD rotation : {1u, 2u, 3u, 0u}) {
+        app_->SetButtonRotation(rotation);
+        OnProgram([&] { host_->ReloadBackground(); });
+        // The labels are 32 by 28: turned a quarter, 28 by 32, centred all the same.
+        const CPoint size = rotation % 2 ? CPoint(28, 32) : CPoint(32, 28);
+        for (const wchar_t* key : {L"CH1", L"MUTE", L"F3"})
+            EXPECT_EQ(ViewOf(key)->GetLabelPosition(),
+                      centreOf(key) + CPoint(-size.x / 2, -size.y / 2))
+                << rotation;
     }
 }
 
