@@ -200,5 +200,95 @@ TEST_F(RemotePanel, TwoQuickVoiceTapsEachPressTheirOwnButton) {
     EXPECT_EQ(ir::carrier_cycles(), 4 * frameCycles);
 }
 
+TEST_F(RemotePanel, AHotKeyInLearningModeLearns) {
+    ButtonOf(L"MUTE")->SetHardwareKey(VK_APP2);
+    Start();
+    OnProgram([&] { host_->SetLearningMode(); });
+    PlayNec(kTwo);
+    driver_.press_hardware_key(VK_APP2);
+    ASSERT_EQ(ButtonOf(L"MUTE")->GetCodeCount(), 1);
+    EXPECT_EQ(DecodeNec(EntriesOf(ButtonOf(L"MUTE")->GetCodes().GetHead())).front(),
+              (NecFrame{kAddress, kTwo}));
+}
+
+TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
+    CButtonModel* button = ButtonOf(L"CH3");
+    button->AddCode(NecCode(kOne));
+    Start();
+    OnProgram([&] { host_->SetLearningMode(); });
+    const POINT on = PointOn(L"CH3");
+
+    // "No": the codes stay, nothing is learned.
+    driver_.answer_message_box(IDNO);
+    driver_.tap(on.x, on.y);
+    auto boxes = handheld::message_boxes::shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Reset existed command?");
+    EXPECT_EQ(boxes[0].caption, L"Warning");
+    ASSERT_EQ(button->GetCodeCount(), 1);
+    EXPECT_EQ(DecodeNec(EntriesOf(button->GetCodes().GetHead())).front(),
+              (NecFrame{kAddress, kOne}));
+
+    // "Yes": the real remote's button is learned in place of the old code.
+    driver_.answer_message_box(IDYES);
+    PlayNec(kTwo);
+    driver_.tap(on.x, on.y);
+    ASSERT_EQ(button->GetCodeCount(), 1);
+    EXPECT_EQ(DecodeNec(EntriesOf(button->GetCodes().GetHead())).front(),
+              (NecFrame{kAddress, kTwo}));
+    EXPECT_EQ(::GetWindow(Panel()->m_hWnd, GW_CHILD), nullptr)
+        << "the hint goes when learning ends";
+
+    // "Yes" and nothing comes: the button stays empty.
+    driver_.advance(2000); // the played remote has long gone quiet
+    driver_.answer_message_box(IDYES);
+    driver_.tap(on.x, on.y);
+    EXPECT_EQ(button->GetCodeCount(), 0);
+    EXPECT_TRUE(button->GetCommandName().IsEmpty());
+}
+
+TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
+    // Two identical buttons; only the second has a code.
+    CButtonModel twin = *ButtonOf(L"CH1");
+    twin.SetPosition(1, 140);
+    twin.AddCode(NecCode(kOne));
+    layout_->AddButton(twin, nullptr);
+    Start();
+    OnProgram([&] { host_->SetDesignMode(); });
+
+    // A drag moves the button while the stylus stays on its face.
+    CButtonModel* first = &layout_->GetButtons().GetHead();
+    POINT from = PointOn(L"CH5");
+    driver_.drag(from, {from.x - 10, from.y + 4}, 10);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 4);
+    // Too fast: the first step leaves the face and the button stays.
+    from = PointOn(L"CH5");
+    driver_.drag(from, {from.x + 100, from.y + 100}, 1);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
+
+    // The arrow keys move the selected button by one pixel.
+    driver_.press_key(VK_RIGHT);
+    driver_.press_key(VK_DOWN);
+    driver_.press_key(VK_DOWN);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 9);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 6);
+
+    // Tap-and-hold on the first CH1, then "Delete": that one goes, its twin keeps its code.
+    const POINT on = PointOn(L"CH1");
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
+    driver_.tap(on.x, on.y);
+    EXPECT_NE(&layout_->GetButtons().GetHead(), first);
+    CButtonModel* left = ButtonOf(L"CH1");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetY(), 140);
+    EXPECT_EQ(left->GetCodeCount(), 1);
+    EXPECT_TRUE(layout_->IsModified());
+    EXPECT_EQ(Panel()->GetViewCount(), 24 - 1);
+    // The remaining view still has a live button.
+    driver_.tap(PointOn(L"CH1").x, PointOn(L"CH1").y);
+}
+
 } // namespace
 } // namespace views_test
