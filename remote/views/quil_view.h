@@ -40,6 +40,8 @@ class CQuilView : public CView, public COrientationLayout, public CVoiceCommandT
     void CreateLandscape() override { CreateControls(TRUE); }
 
     CMenu& GetMainMenu() { return m_mainMenu; }
+    // The name shown between the previous and next buttons.
+    const CString& GetDeviceCaption() const { return m_deviceNameButton.GetCaption(); }
 
   protected:
     // One control of the view: where it stands in each orientation.
