@@ -37,14 +37,12 @@ TEST_F(StartUp, ScreenInBothOrientations) {
     ASSERT_NE(source, nullptr);
     const fs::path references = fs::path(source) / "tests" / "reference";
     const fs::path output = fs::path(ZIRK_BINARY_DIR) / "tests";
-    EXPECT_EQ(handheld::testing::compare_with_reference(driver_.screen(),
-                                                        references / "receiver_portrait.png",
-                                                        output),
+    EXPECT_EQ(handheld::testing::compare_with_reference(
+                  driver_.screen(), references / "receiver_portrait.png", output),
               "");
     driver_.rotate(handheld::screen::Orientation::landscape);
-    EXPECT_EQ(handheld::testing::compare_with_reference(driver_.screen(),
-                                                        references / "receiver_landscape.png",
-                                                        output),
+    EXPECT_EQ(handheld::testing::compare_with_reference(
+                  driver_.screen(), references / "receiver_landscape.png", output),
               "");
 }
 
@@ -77,22 +75,25 @@ std::optional<RECT> PopupRect(handheld::testing::Driver& driver, bool wait = tru
     return std::nullopt;
 }
 
-TEST_F(StartUp, TheMenuOpensAboveItsButtonInPortraitAndToItsLeftInLandscape) {
+TEST_F(StartUp, InPortraitTheMenuOpensAboveItsButtonEndingAtItsRightEdge) {
     ASSERT_TRUE(Start());
     Tap(kMenuButton);
-    auto portrait = PopupRect(driver_);
-    ASSERT_TRUE(portrait);
-    EXPECT_EQ(portrait->right, 238); // the button's right edge (215 + 23)
-    EXPECT_EQ(portrait->bottom, 295); // the button's top edge
-    Tap(POINT{10, 100}); // a tap outside dismisses it
+    auto popup = PopupRect(driver_);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->right, 238);  // the button's right edge (215 + 23)
+    EXPECT_EQ(popup->bottom, 295); // the button's top edge
+    Tap(POINT{10, 100});           // a tap outside dismisses it
     EXPECT_FALSE(PopupRect(driver_, false));
+}
 
+TEST_F(StartUp, InLandscapeTheMenuOpensToTheLeftOfItsButton) {
     driver_.rotate(handheld::screen::Orientation::landscape);
+    ASSERT_TRUE(Start());
     Tap(POINT{305, 10});
-    auto landscape = PopupRect(driver_);
-    ASSERT_TRUE(landscape);
-    EXPECT_EQ(landscape->right, 295); // the button's left edge
-    EXPECT_EQ(landscape->top, 0);     // the button's top edge
+    auto popup = PopupRect(driver_);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->right, 295); // the button's left edge
+    EXPECT_EQ(popup->top, 0);     // the button's top edge
     Tap(POINT{100, 100});
 }
 
