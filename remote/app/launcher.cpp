@@ -9,6 +9,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/recording_presenter.h"
 #include "platform/host/standard_handheld.h"
+#include "platform/kernel/device_root.h"
 #include "platform/kernel/unicode.h"
 #include "remote/app/first_run.h"
 #include "remote/app/quil_app.h"
@@ -39,6 +40,18 @@ bool ReadInfraredInput(const std::filesystem::path& path, std::vector<int32_t>& 
     return true;
 }
 
+// The face library is built beside the program; the first start copies it into the program
+// folder, where the program looks for it.
+void InstallFaceLibrary() {
+    std::error_code ec;
+    auto built = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "RoZurOdo.dll";
+    auto installed = handheld::device_root::to_host(u"\\Program Files\\ZirkRemote\\RoZurOdo.dll");
+    if (ec || !installed || std::filesystem::exists(*installed, ec) ||
+        !std::filesystem::exists(built, ec))
+        return;
+    std::filesystem::copy_file(built, *installed, ec);
+}
+
 } // namespace
 
 int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
@@ -57,6 +70,7 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     CString installError;
     if (!InstallOnFirstStart(&installError))
         return Fail("first start: " + handheld::to_utf8(installError.GetString()));
+    InstallFaceLibrary();
 
     std::unique_ptr<handheld::host::Presenter> shown;
     if (options.headless) {
