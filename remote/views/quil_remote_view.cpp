@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CQuilRemoteView, CQuilView)
 
 BEGIN_MESSAGE_MAP(CQuilRemoteView, CQuilView)
 ON_WM_CREATE()
+ON_MESSAGE(WM_QUIL_REDRAW_PANEL, OnRedrawPanel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,9 +25,30 @@ CDeviceEntry* CurrentEntry() {
     return app ? &app->GetCurrentDeviceEntry() : nullptr;
 }
 
+constexpr UINT kPanelHostId = static_cast<UINT>(-1);
+
+// The panel host between the command bars.
+CRect PanelHostRect(BOOL landscape) {
+    return landscape ? CRect(25, 0, 295, 240) : CRect(0, 25, 240, 295);
+}
+
 } // namespace
 
-CQuilRemoteView::CQuilRemoteView(CButtonLayout& layout) : m_layout(layout) {}
+CQuilRemoteView::CQuilRemoteView(CButtonLayout& layout) : m_layout(layout), m_panelHost(&layout) {}
+
+void CQuilRemoteView::CreateOtherControls(BOOL landscape) {
+    m_panelHost.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, PanelHostRect(landscape), this,
+                       kPanelHostId);
+}
+
+void CQuilRemoteView::PlaceOtherControls(BOOL landscape) {
+    if (!m_panelHost.GetSafeHwnd())
+        return;
+    CRect rect = PanelHostRect(landscape);
+    m_panelHost.MoveWindow(&rect, TRUE);
+    // The panel lays itself out for the turn after this view; it is drawn once all are done.
+    PostMessage(WM_QUIL_REDRAW_PANEL);
+}
 
 std::vector<CQuilView::Placement> CQuilRemoteView::Placements() {
     auto placements = CQuilView::Placements();
@@ -50,7 +72,14 @@ int CQuilRemoteView::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+LRESULT CQuilRemoteView::OnRedrawPanel(WPARAM, LPARAM) {
+    if (m_panelHost.GetSafeHwnd())
+        m_panelHost.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return 0;
+}
+
 void CQuilRemoteView::OnSettingsClosed() {
+    m_panelHost.ReloadBackground();
     CDeviceEntry* entry = CurrentEntry();
     if (!entry)
         return;
@@ -69,22 +98,26 @@ void CQuilRemoteView::AfterModeChange(LPCWSTR hintKey) {
 
 void CQuilRemoteView::SetNormalMode() {
     CQuilView::SetNormalMode();
+    m_panelHost.SetNormalMode();
     AfterModeChange(L"35");
 }
 
 void CQuilRemoteView::SetLearningMode() {
     CQuilView::SetLearningMode();
+    m_panelHost.SetLearningMode();
     AfterModeChange(L"40");
 }
 
 void CQuilRemoteView::SetDesignMode() {
     CQuilView::SetDesignMode();
+    m_panelHost.SetDesignMode();
     AfterModeChange(L"25");
 }
 
 BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
     switch (LOWORD(wp)) {
     case ID_PANEL_TOGGLE:
+        m_panelHost.CreatePanelView(m_panelToggle.GetSetShown() ? 1 : 0);
         CTraceLog::GetInstance().Write(L"button 'mode' was pressed");
         return TRUE;
     case ID_SOUND_TOGGLE:

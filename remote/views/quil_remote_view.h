@@ -3,7 +3,11 @@
 #pragma once
 
 #include "remote/model/button_layout.h"
+#include "remote/views/panel_host_wnd.h"
 #include "remote/views/quil_view.h"
+
+// Posted by the view to itself after a turn.
+constexpr UINT WM_QUIL_REDRAW_PANEL = WM_APP + 0x101;
 
 class CQuilRemoteView : public CQuilView {
     DECLARE_DYNAMIC(CQuilRemoteView)
@@ -15,13 +19,18 @@ class CQuilRemoteView : public CQuilView {
     void SetLearningMode() override;
     void SetDesignMode() override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+    void ExecuteVoiceCommand(const CString& name) override { m_panelHost.PressByName(name); }
+    CPanelHostWnd& GetPanelHost() { return m_panelHost; }
 
   protected:
     std::vector<Placement> Placements() override;
+    void CreateOtherControls(BOOL landscape) override;
+    void PlaceOtherControls(BOOL landscape) override;
     // Owned by its device file, which destroys the window and then the object.
     void PostNcDestroy() override {}
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg LRESULT OnRedrawPanel(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
   private:
@@ -31,4 +40,5 @@ class CQuilRemoteView : public CQuilView {
     CButtonLayout& m_layout;
     CToggleBitmapButton m_panelToggle;
     CToggleBitmapButton m_soundToggle;
+    CPanelHostWnd m_panelHost;
 };
