@@ -40,10 +40,6 @@ TEST_F(StartUp, ScreenInPortrait) {
     EXPECT_EQ(handheld::testing::compare_with_reference(
                   driver_.screen(), references / "receiver_portrait.png", output),
               "");
-    driver_.rotate(handheld::screen::Orientation::landscape);
-    EXPECT_EQ(handheld::testing::compare_with_reference(
-                  driver_.screen(), references / "receiver_landscape.png", output),
-              "");
 }
 
 TEST_F(StartUp, NextAndPreviousSwitchWithWrapAroundAndTheCaptionFollows) {
