@@ -28,6 +28,8 @@ ProgramTest::ProgramTest() {
     EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
     CString installError;
     EXPECT_TRUE(InstallOnFirstStart(&installError));
+    std::filesystem::copy_file(ZIRK_FACE_LIBRARY,
+                               device_.host_path(L"\\Program Files\\ZirkRemote\\RoZurOdo.dll"));
 }
 
 ProgramTest::~ProgramTest() {

@@ -31,7 +31,7 @@ TEST_F(StartUp, FirstStartShowsTheReceiverRemote) {
     EXPECT_EQ(visibleViews, 1);
 }
 
-TEST_F(StartUp, ScreenInPortrait) {
+TEST_F(StartUp, ScreenInPortraitAndInLandscapeAfterATurn) {
     ASSERT_TRUE(Start());
     const char* source = std::getenv("ZIRK_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -39,6 +39,10 @@ TEST_F(StartUp, ScreenInPortrait) {
     const fs::path output = fs::path(ZIRK_BINARY_DIR) / "tests";
     EXPECT_EQ(handheld::testing::compare_with_reference(
                   driver_.screen(), references / "receiver_portrait.png", output),
+              "");
+    driver_.rotate(handheld::screen::Orientation::landscape);
+    EXPECT_EQ(handheld::testing::compare_with_reference(
+                  driver_.screen(), references / "receiver_landscape.png", output),
               "");
 }
 

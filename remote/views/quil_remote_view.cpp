@@ -9,7 +9,6 @@ IMPLEMENT_DYNAMIC(CQuilRemoteView, CQuilView)
 
 BEGIN_MESSAGE_MAP(CQuilRemoteView, CQuilView)
 ON_WM_CREATE()
-ON_MESSAGE(WM_QUIL_REDRAW_PANEL, OnRedrawPanel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -37,8 +36,8 @@ CRect PanelHostRect(BOOL landscape) {
 CQuilRemoteView::CQuilRemoteView(CButtonLayout& layout) : m_layout(layout), m_panelHost(&layout) {}
 
 void CQuilRemoteView::CreateOtherControls(BOOL landscape) {
-    m_panelHost.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, PanelHostRect(landscape), this,
-                       kPanelHostId);
+    m_panelHost.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                       PanelHostRect(landscape), this, kPanelHostId);
 }
 
 void CQuilRemoteView::PlaceOtherControls(BOOL landscape) {
@@ -46,8 +45,6 @@ void CQuilRemoteView::PlaceOtherControls(BOOL landscape) {
         return;
     CRect rect = PanelHostRect(landscape);
     m_panelHost.MoveWindow(&rect, TRUE);
-    // The panel lays itself out for the turn after this view; it is drawn once all are done.
-    PostMessage(WM_QUIL_REDRAW_PANEL);
 }
 
 std::vector<CQuilView::Placement> CQuilRemoteView::Placements() {
@@ -69,12 +66,6 @@ int CQuilRemoteView::OnCreate(LPCREATESTRUCT cs) {
     CDeviceEntry* entry = CurrentEntry();
     if (entry && !entry->m_soundsOn)
         m_soundToggle.SetState(FALSE);
-    return 0;
-}
-
-LRESULT CQuilRemoteView::OnRedrawPanel(WPARAM, LPARAM) {
-    if (m_panelHost.GetSafeHwnd())
-        m_panelHost.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return 0;
 }
 

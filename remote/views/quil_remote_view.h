@@ -6,9 +6,6 @@
 #include "remote/views/panel_host_wnd.h"
 #include "remote/views/quil_view.h"
 
-// Posted by the view to itself after a turn.
-constexpr UINT WM_QUIL_REDRAW_PANEL = WM_APP + 0x101;
-
 class CQuilRemoteView : public CQuilView {
     DECLARE_DYNAMIC(CQuilRemoteView)
   public:
@@ -30,7 +27,6 @@ class CQuilRemoteView : public CQuilView {
     void PostNcDestroy() override {}
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
-    afx_msg LRESULT OnRedrawPanel(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
   private:
