@@ -85,10 +85,12 @@ TEST_F(RemotePanel, ATapSendsOnceAndAHeldStylusRepeatsUntilTheLift) {
     Start();
     const POINT on = PointOn(L"CH1");
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kOne}}));
 
     ir::clear_output();
     driver_.hold_stylus(on.x, on.y, 300);
+    Settle();
     const size_t held = Sent().size();
     // A frame and its gap take about 180 ms: held 300 ms, the press sends twice or three times.
     EXPECT_GE(held, 2u);
@@ -105,10 +107,12 @@ TEST_F(RemotePanel, TwoCodesAlternateFromWhereTheLastPressStopped) {
     Start();
     const POINT on = PointOn(L"CH2");
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(Sent(),
               (std::vector<NecFrame>{{kAddress, kOne}, {kAddress, kTwo}, {kAddress, kOne}}));
     ir::clear_output();
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(Sent(),
               (std::vector<NecFrame>{{kAddress, kTwo}, {kAddress, kOne}, {kAddress, kTwo}}));
 }
@@ -121,6 +125,7 @@ TEST_F(RemotePanel, TheFirstViewInOrderTakesATapInAnOverlap) {
     ButtonOf(L"CH2")->SetPosition(30, 1);
     Start();
     driver_.tap(40, 20);
+    Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kOne}}));
 }
 
@@ -129,18 +134,21 @@ TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
     ButtonOf(L"PW")->SetHardwareKey(VK_APP1);
     Start();
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kPower}}));
 
     // Another window becomes active: the keys go back to the system.
     ir::clear_output();
     OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_INACTIVE, 0); });
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_TRUE(Sent().empty());
 
     // Active again, then the panel is re-created (the function-panel toggle): its keys count.
     OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_ACTIVE, 0); });
     OnProgram([&] { host_->CreatePanelView(kMainPanel); });
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_EQ(Sent().size(), 1u);
 
     // The button deleted in design mode: its key is let go.
@@ -150,8 +158,10 @@ TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
     driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
     driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(ButtonOf(L"PW"), nullptr);
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -161,6 +171,7 @@ TEST_F(RemotePanel, APanelThatGoesLetsGoOfItsHotKeys) {
     Start();
     OnProgram([&] { Panel()->DestroyWindow(); });
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -176,6 +187,7 @@ TEST_F(RemotePanel, TwoQuickVoiceTapsEachPressTheirOwnButton) {
     // burst being sent.
     const POINT on = PointOn(L"CH1");
     driver_.tap(on.x, on.y);
+    Settle();
     const size_t frameCycles = ir::carrier_cycles();
     ASSERT_GT(frameCycles, 0u);
     ir::clear_output();
@@ -206,6 +218,7 @@ TEST_F(RemotePanel, AHotKeyInLearningModeLearns) {
     OnProgram([&] { host_->SetLearningMode(); });
     PlayNec(kTwo);
     driver_.press_hardware_key(VK_APP2);
+    Settle();
     ASSERT_EQ(ButtonOf(L"MUTE")->GetCodeCount(), 1);
     EXPECT_EQ(DecodeNec(EntriesOf(ButtonOf(L"MUTE")->GetCodes().GetHead())).front(),
               (NecFrame{kAddress, kTwo}));
@@ -221,6 +234,7 @@ TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
     // "No": the codes stay, nothing is learned.
     driver_.answer_message_box(IDNO);
     driver_.tap(on.x, on.y);
+    Settle();
     auto boxes = handheld::message_boxes::shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Reset existed command?");
@@ -233,6 +247,7 @@ TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
     driver_.answer_message_box(IDYES);
     PlayNec(kTwo);
     driver_.tap(on.x, on.y);
+    Settle();
     ASSERT_EQ(button->GetCodeCount(), 1);
     EXPECT_EQ(DecodeNec(EntriesOf(button->GetCodes().GetHead())).front(),
               (NecFrame{kAddress, kTwo}));
@@ -243,6 +258,7 @@ TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
     driver_.advance(2000); // the played remote has long gone quiet
     driver_.answer_message_box(IDYES);
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(button->GetCodeCount(), 0);
     EXPECT_TRUE(button->GetCommandName().IsEmpty());
 }
@@ -260,17 +276,22 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     CButtonModel* first = &layout_->GetButtons().GetHead();
     POINT from = PointOn(L"CH5");
     driver_.drag(from, {from.x - 10, from.y + 4}, 10);
+    Settle();
     EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
     EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 4);
     // Too fast: the first step leaves the face and the button stays.
     from = PointOn(L"CH5");
     driver_.drag(from, {from.x + 100, from.y + 100}, 1);
+    Settle();
     EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
 
     // The arrow keys move the selected button by one pixel.
     driver_.press_key(VK_RIGHT);
+    Settle();
     driver_.press_key(VK_DOWN);
+    Settle();
     driver_.press_key(VK_DOWN);
+    Settle();
     EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 9);
     EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 6);
 
@@ -279,6 +300,7 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
     driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_NE(&layout_->GetButtons().GetHead(), first);
     CButtonModel* left = ButtonOf(L"CH1");
     ASSERT_NE(left, nullptr);
@@ -288,6 +310,7 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     EXPECT_EQ(Panel()->GetViewCount(), 24 - 1);
     // The remaining view still has a live button.
     driver_.tap(PointOn(L"CH1").x, PointOn(L"CH1").y);
+    Settle();
 }
 
 } // namespace
