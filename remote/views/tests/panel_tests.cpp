@@ -2,6 +2,7 @@
 // the test driver: the screens, sending, learning, design mode and hot keys.
 #include "panel_fixture.h"
 #include "remote/views/face_library.h"
+#include "remote/views/panel_dialogs.h"
 #include <algorithm>
 #include <chrono>
 
@@ -311,6 +312,57 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     // The remaining view still has a live button.
     driver_.tap(PointOn(L"CH1").x, PointOn(L"CH1").y);
     Settle();
+}
+
+// The dialogs as the program hands them to the panel, answering as a user would.
+class ScriptedDialogs : public CPanelDialogs {
+  public:
+    std::unique_ptr<CButtonModel> SelectButton(CPoint corner) override {
+        proposed = corner;
+        auto button = std::make_unique<CButtonModel>(TRUE);
+        button->SetFace(L"MUTE");
+        button->SetLabel(L"LABELSTOP");
+        button->SetColor(RGB(0, 170, 0));
+        button->SetKeyName(L"NEW");
+        button->SetPosition(static_cast<WORD>(corner.x), static_cast<WORD>(corner.y));
+        button->SetKind(kFunctionKeyButton); // the panel gives it its own kind
+        return button;
+    }
+    void EditButton(CButtonModel* button) override {
+        edited = button;
+        button->SetLabel(L"LABELPLAY");
+    }
+    CPoint proposed{-1, -1};
+    CButtonModel* edited = nullptr;
+};
+
+TEST_F(RemotePanel, TheDesignMenusAddAButtonAtTheHeldPointAndEditTheHeldOne) {
+    ScriptedDialogs dialogs;
+    SetPanelDialogs(&dialogs);
+    Start();
+    OnProgram([&] { host_->SetDesignMode(); });
+    const int before = Panel()->GetViewCount();
+
+    // Held on empty space: "Add button..." proposes that point.
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Add button..."));
+    driver_.tap(90, 240); // below CH-, between F3 and PW
+    Settle();
+    EXPECT_EQ(dialogs.proposed, CPoint(90, 240));
+    ASSERT_NE(ButtonOf(L"NEW"), nullptr);
+    EXPECT_EQ(ButtonOf(L"NEW")->GetKind(), kMainButton);
+    EXPECT_EQ(Panel()->GetViewCount(), before + 1);
+    EXPECT_TRUE(ViewOf(L"NEW")->HitTest(CPoint(112, 262)));
+
+    // Held on it: "Properties" edits that very button and its label is loaded again.
+    const CPoint labelBefore = ViewOf(L"NEW")->GetLabelPosition();
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Properties"));
+    driver_.tap(112, 262);
+    Settle();
+    EXPECT_EQ(dialogs.edited, ButtonOf(L"NEW"));
+    EXPECT_EQ(ViewOf(L"NEW")->GetLabelPosition(), labelBefore); // same size, same centre
+    SetPanelDialogs(nullptr);
 }
 
 } // namespace
