@@ -46,6 +46,18 @@ TEST_F(StartUp, ScreenInPortraitAndInLandscapeAfterATurn) {
               "");
 }
 
+TEST_F(StartUp, AStartInLandscapeLooksLikeATurnAfterAStartInPortrait) {
+    driver_.rotate(handheld::screen::Orientation::landscape);
+    ASSERT_TRUE(Start());
+    const char* source = std::getenv("ZIRK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(handheld::testing::compare_with_reference(driver_.screen(),
+                                                        fs::path(source) / "tests" / "reference" /
+                                                            "receiver_landscape.png",
+                                                        fs::path(ZIRK_BINARY_DIR) / "tests"),
+              "");
+}
+
 TEST_F(StartUp, NextAndPreviousSwitchWithWrapAroundAndTheCaptionFollows) {
     ASSERT_TRUE(Start());
     CQuilView* receiverView = View();
