@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/shell/shell_state.h"
 #include "platform/testing/reference_image.h"
 #include "remote/views/quil_remote_view.h"
 #include "tests/program_fixture.h"
@@ -29,6 +30,14 @@ TEST_F(StartUp, FirstStartShowsTheReceiverRemote) {
             ++visibleViews;
     }
     EXPECT_EQ(visibleViews, 1);
+    // The frame is the screen and keeps the shell's bars hidden while it is active.
+    CRect frame;
+    Frame()->GetWindowRect(&frame);
+    EXPECT_EQ(frame, CRect(0, 0, 240, 320));
+    auto shell = handheld::shell::window_record(Frame()->m_hWnd);
+    EXPECT_TRUE(shell.taskbar_hidden);
+    EXPECT_TRUE(shell.sip_button_hidden);
+    EXPECT_TRUE(shell.start_icon_hidden);
 }
 
 TEST_F(StartUp, ScreenInPortraitAndInLandscapeAfterATurn) {
