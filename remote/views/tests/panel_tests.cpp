@@ -1,6 +1,10 @@
 // The remote panel with the real face library and the default receiver layout, driven through
 // the test driver: the screens, sending, learning, design mode and hot keys.
 #include "panel_fixture.h"
+#include "remote/views/face_library.h"
+#include <algorithm>
+#include <chrono>
+
 #include "platform/gdi/objects.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
@@ -53,6 +57,26 @@ TEST_F(RemotePanel, ScreensInBothOrientations) {
         });
         ExpectScreen(("function_panel" + suffix).c_str());
         OnProgram([&] { host_->CreatePanelView(kMainPanel); });
+    }
+}
+
+TEST_F(RemotePanel, LabelsTurnedByTheButtonRotationAreCentredAgain) {
+    Start();
+    auto centreOf = [&](const wchar_t* key) {
+        CButtonView* view = ViewOf(key);
+        int dx = 0, dy = 0;
+        FindLabelCentre(view->GetModel()->GetFace(), GetScreenOrientation() == kLandscape, dx, dy);
+        return view->GetPosition() + CPoint(dx, dy);
+    };
+    for (DWORD rotation : {1u, 2u, 3u, 0u}) {
+        app_->SetButtonRotation(rotation);
+        OnProgram([&] { host_->ReloadBackground(); });
+        // The labels are 32 by 28: turned a quarter, 28 by 32, centred all the same.
+        const CPoint size = rotation % 2 ? CPoint(28, 32) : CPoint(32, 28);
+        for (const wchar_t* key : {L"CH1", L"MUTE", L"F3"})
+            EXPECT_EQ(ViewOf(key)->GetLabelPosition(),
+                      centreOf(key) + CPoint(-size.x / 2, -size.y / 2))
+                << rotation;
     }
 }
 
@@ -129,6 +153,51 @@ TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
     EXPECT_EQ(ButtonOf(L"PW"), nullptr);
     driver_.press_hardware_key(VK_APP1);
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(RemotePanel, APanelThatGoesLetsGoOfItsHotKeys) {
+    ButtonOf(L"PW")->AddCode(NecCode(kPower));
+    ButtonOf(L"PW")->SetHardwareKey(VK_APP1);
+    Start();
+    OnProgram([&] { Panel()->DestroyWindow(); });
+    driver_.press_hardware_key(VK_APP1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(RemotePanel, TwoQuickVoiceTapsEachPressTheirOwnButton) {
+    // "one" sends one frame, "two" three: the frames sent tell which buttons were pressed.
+    ButtonOf(L"CH1")->AddCode(NecCode(kOne));
+    ButtonOf(L"CH1")->SetCommandName(L"one");
+    for (int i = 0; i < 3; ++i)
+        ButtonOf(L"CH2")->AddCode(NecCode(kTwo));
+    ButtonOf(L"CH2")->SetCommandName(L"two");
+    Start();
+    // One frame's carrier cycles; reading the cycles, unlike the entries, does not end the
+    // burst being sent.
+    const POINT on = PointOn(L"CH1");
+    driver_.tap(on.x, on.y);
+    const size_t frameCycles = ir::carrier_cycles();
+    ASSERT_GT(frameCycles, 0u);
+    ir::clear_output();
+    OnProgram([&] {
+        host_->PressByName(L"one");
+        host_->PressByName(L"two");
+        host_->PressByName(L"nobody"); // no such command: nothing
+    });
+    // The tap threads hold each press for 500 ms of the clock.
+    auto done = [&] {
+        return ir::carrier_cycles() >= 4 * frameCycles && !ViewOf(L"CH1")->IsPressed() &&
+               !ViewOf(L"CH2")->IsPressed();
+    };
+    // The threads run in real time; the clock is moved on while they wait in it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+        driver_.run_until(done, std::chrono::milliseconds(20));
+        driver_.advance(20);
+    }
+    ASSERT_TRUE(done());
+    driver_.advance(1000);
+    EXPECT_EQ(ir::carrier_cycles(), 4 * frameCycles);
 }
 
 TEST_F(RemotePanel, AHotKeyInLearningModeLearns) {
