@@ -33,6 +33,11 @@ ProgramTest::ProgramTest() {
 }
 
 ProgramTest::~ProgramTest() {
+    // Closed as the shell closes a program, so that its windows and document go with it.
+    if (driver_.program_running() && Frame()) {
+        PostMessageW(Frame()->m_hWnd, WM_CLOSE, 0, 0);
+        driver_.wait_for_exit();
+    }
     driver_.stop();
 }
 
