@@ -9,37 +9,18 @@
 
 #include "driver/tests/lirc_remote.h"
 #include "platform/hardware/infrared.h"
-#include "platform/host/standard_handheld.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/temp_device.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/user.h"
 #include "platform/user/window_manager.h"
-#include "remote/app/first_run.h"
 #include "remote/app/quil_app.h"
-#include "remote/views/screen_orientation.h"
+#include "tests/first_start.h"
 
 namespace {
 
 namespace ir = handheld::infrared;
 using steady = std::chrono::steady_clock;
-
-void SetUpHandheld(const handheld::testing::TempDevice& device) {
-    handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
-    NotifyOrientationChange();
-    handheld::host::StandardHandheld handheld;
-    handheld.root = device.root();
-    handheld.host_audio = false;
-    handheld.open_on_host = false;
-    handheld.user_answers = false;
-    std::string error;
-    handheld::host::start_standard_handheld(handheld, &error);
-    CString installError;
-    InstallOnFirstStart(&installError);
-    std::error_code ec;
-    std::filesystem::copy_file(ZIRK_FACE_LIBRARY,
-                               device.host_path(L"\\Program Files\\ZirkRemote\\RoZurOdo.dll"), ec);
-}
 
 int RunProgram() {
     return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW);
@@ -60,7 +41,7 @@ void BM_ColdStartToThePaintedRemote(benchmark::State& state) {
         auto device = std::make_unique<handheld::testing::TempDevice>();
         state.ResumeTiming();
         auto start = steady::now();
-        SetUpHandheld(*device);
+        program_test::SetUpFirstStart(*device);
         CQuilApp app;
         handheld::testing::Driver driver;
         driver.start(RunProgram);
@@ -82,7 +63,7 @@ void BM_TapToTheFirstInfraredEdge(benchmark::State& state) {
         return;
     }
     handheld::testing::TempDevice device;
-    SetUpHandheld(device);
+    program_test::SetUpFirstStart(device);
     CQuilApp app;
     app.SetShowHints(FALSE);
     handheld::testing::Driver driver;

@@ -63,6 +63,18 @@ class RemoteUse : public ProgramTest {
         ASSERT_NE(code_, 0u);
     }
 
+    // Teaches the "1" the remote's KEY_1 as the user would: learning mode, a tap while the
+    // receiver plays the code, back to normal mode.
+    void LearnKeyOne() {
+        app_->SetShowHints(FALSE);
+        ir::set_learn_input(tarvel_test::HeldButton(remote_, code_, 2),
+                            static_cast<uint32_t>(remote_.frequency));
+        ChooseFromMenu(L"Learning mode");
+        Tap(kKeyOne);
+        ir::set_learn_input({}, 0);
+        ChooseFromMenu(L"Normal mode");
+    }
+
     // Sends what the "1" holds and decodes what the transmitter emitted.
     std::optional<uint32_t> SendKeyOne() {
         ir::clear_output();
@@ -109,13 +121,7 @@ class RemoteUse : public ProgramTest {
 
 TEST_F(RemoteUse, ALearnedCodeIsSentOnATapAndKeptAcrossSwitchesAndRestarts) {
     ASSERT_TRUE(Start());
-    app_->SetShowHints(FALSE);
-    ir::set_learn_input(tarvel_test::HeldButton(remote_, code_, 2),
-                        static_cast<uint32_t>(remote_.frequency));
-    ChooseFromMenu(L"Learning mode");
-    Tap(kKeyOne);
-    ir::set_learn_input({}, 0);
-    ChooseFromMenu(L"Normal mode");
+    LearnKeyOne();
     auto sent = SendKeyOne();
     ASSERT_TRUE(sent);
     EXPECT_EQ(*sent, Expected());
@@ -183,13 +189,7 @@ TEST_F(RemoteUse, OnTheRealClockEverySendEndsAndDecodes) {
     const int sends = wanted ? std::max(1, std::atoi(wanted)) : 3;
     handheld::clock::set_mode(handheld::clock::Mode::real);
     ASSERT_TRUE(Start());
-    app_->SetShowHints(FALSE);
-    ir::set_learn_input(tarvel_test::HeldButton(remote_, code_, 2),
-                        static_cast<uint32_t>(remote_.frequency));
-    ChooseFromMenu(L"Learning mode");
-    Tap(kKeyOne);
-    ir::set_learn_input({}, 0);
-    ChooseFromMenu(L"Normal mode");
+    LearnKeyOne();
     for (int i = 0; i < sends; ++i)
         ASSERT_EQ(SendKeyOne(), Expected()) << "send " << i;
     ASSERT_TRUE(Exit());
