@@ -24,6 +24,7 @@ TEST_F(NoFaceLibrary, ThePanelShowsItsBackgroundAndNoButtonTakesATap) {
             ASSERT_EQ(shot.at(x, y), RGB(40, 48, 64)) << x << "," << y;
     EXPECT_TRUE(ViewOf(L"CH1")->GetRect().IsRectEmpty());
     driver_.tap(20, 20);
+    Settle();
     EXPECT_TRUE(handheld::infrared::emitted().empty());
     driver_.rotate(handheld::screen::Orientation::landscape);
     driver_.rotate(handheld::screen::Orientation::portrait);

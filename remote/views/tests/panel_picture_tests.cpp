@@ -119,6 +119,7 @@ TEST_F(PanelPicture, ATapRedrawsAButtonAsTheFullPaintDoes) {
     const POINT on = PointOn(L"CH4");
     driver_.advance(5000);
     driver_.tap(on.x, on.y); // nothing comes: the button stays empty and is drawn again
+    Settle();
     const auto afterTap = driver_.screen();
     OnProgram([&] {
         Panel()->Invalidate();
@@ -147,6 +148,7 @@ TEST_F(PanelPicture, BadPicturesAndButtonsPastThePanelHarmNothing) {
     OnProgram([&] { host_->SetDesignMode(); });
     const POINT from = PointOn(L"CH5");
     driver_.drag(from, {from.x + 40, from.y}, 40);
+    Settle();
     OnProgram([&] { host_->SetNormalMode(); });
     driver_.rotate(Orientation::landscape);
     driver_.rotate(Orientation::portrait);
