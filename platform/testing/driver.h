@@ -79,6 +79,11 @@ class Driver {
     // typed.
     void type_text(const std::wstring& units);
     void rotate(screen::Orientation orientation);
+    // Holds a key down (Shift, Ctrl and Alt as GetKeyState reports them) until released.
+    void hold_key(BYTE vk);
+    void release_key(BYTE vk);
+    // The input method finishes this text for the window that takes typed text.
+    bool commit_input_text(const std::wstring& text);
 
     // The screen as the user sees it now.
     ScreenShot screen();

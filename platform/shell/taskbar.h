@@ -1,0 +1,17 @@
+// The taskbar's "ok" (done) button: drawn at the right end of the top bar for the foreground
+// window that asked for it with SHDoneButton while that window keeps the taskbar shown; a tap
+// on it sends the window WM_COMMAND with IDOK.
+#pragma once
+
+#include "platform/gdi/types.h"
+#include "platform/kernel/types.h"
+
+namespace handheld::shell {
+
+// Starts showing the button whenever a window asks for it (SHDoneButton calls it).
+void install_taskbar();
+// Where the button is on the screen now, and the window it is shown for (null: not shown).
+RECT done_button_rect();
+HWND done_button_window();
+
+} // namespace handheld::shell
