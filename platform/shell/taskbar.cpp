@@ -1,6 +1,7 @@
 #include "platform/shell/taskbar.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -18,23 +19,25 @@ constexpr int kButtonWidth = 30;
 std::once_flag installed;
 std::atomic<bool> pressed{false};
 
-// The button's picture: white "ok" in a rounded frame on the taskbar's blue.
-std::shared_ptr<gdi::Surface> make_picture() {
+// The taskbar across the screen's width: its blue, and at the right end the white "ok" in a
+// rounded frame.
+std::shared_ptr<gdi::Surface> make_picture(int width) {
     gdi::Surface::Format format;
-    format.width = kButtonWidth;
+    format.width = width;
     format.height = kTaskbarHeight;
     auto surface = gdi::Surface::create(format);
     if (!surface)
         return nullptr;
     HDC dc = gdi::create_surface_dc(surface, POINT{0, 0});
-    RECT all{0, 0, kButtonWidth, kTaskbarHeight};
+    RECT all{0, 0, width, kTaskbarHeight};
     HBRUSH bar = CreateSolidBrush(RGB(16, 40, 104));
     FillRect(dc, &all, bar);
     DeleteObject(bar);
     HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
     HGDIOBJ old_pen = SelectObject(dc, white);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, 2, 4, kButtonWidth - 2, kTaskbarHeight - 4, 8, 8);
+    RECT ok{width - kButtonWidth, 0, width, kTaskbarHeight};
+    RoundRect(dc, ok.left + 2, 4, ok.right - 2, kTaskbarHeight - 4, 8, 8);
     SelectObject(dc, old_brush);
     SelectObject(dc, old_pen);
     DeleteObject(white);
@@ -46,23 +49,28 @@ std::shared_ptr<gdi::Surface> make_picture() {
     HGDIOBJ old_font = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
-    DrawTextW(dc, L"ok", 2, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, L"ok", 2, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old_font);
     DeleteObject(font);
     DeleteDC(dc);
     return surface;
 }
 
-std::shared_ptr<gdi::Surface> picture() {
-    static std::shared_ptr<gdi::Surface> made = make_picture();
-    return made;
+// One picture per screen width (portrait and landscape), made once.
+std::shared_ptr<gdi::Surface> picture(int width) {
+    static std::mutex lock;
+    static std::map<int, std::shared_ptr<gdi::Surface>> made;
+    std::lock_guard guard(lock);
+    auto& entry = made[width];
+    if (!entry)
+        entry = make_picture(width);
+    return entry;
 }
 
 std::vector<screen::Overlay> overlays() {
     if (!done_button_window())
         return {};
-    RECT r = done_button_rect();
-    return {screen::Overlay{picture(), POINT{r.left, r.top}}};
+    return {screen::Overlay{picture(gdi::screen_surface()->width()), POINT{0, 0}}};
 }
 
 bool inside(POINT p, const RECT& r) {

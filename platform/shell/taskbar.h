@@ -1,6 +1,6 @@
-// The taskbar's "ok" (done) button: drawn at the right end of the top bar for the foreground
-// window that asked for it with SHDoneButton while that window keeps the taskbar shown; a tap
-// on it sends the window WM_COMMAND with IDOK.
+// The taskbar with its "ok" (done) button: drawn along the top of the screen, the button at its
+// right end, for the foreground window that asked for it with SHDoneButton while that window
+// keeps the taskbar shown; a tap on the button sends the window WM_COMMAND with IDOK.
 #pragma once
 
 #include "platform/gdi/types.h"

@@ -155,7 +155,7 @@ TEST_F(ButtonTest, TheTaskbarOkClicksTheOkButton) {
     RECT ok = handheld::shell::done_button_rect();
     EXPECT_EQ(handheld::shell::done_button_window(), form->window()->window());
     // The "ok" is drawn on the top bar in the taskbar's blue.
-    EXPECT_NE(driver.screen().at(ok.left + 3, 13), handheld::screen::kDesktopColor);
+    EXPECT_EQ(driver.screen().at(5, 5), RGB(16, 40, 104));
     driver.tap((ok.left + ok.right) / 2, 13);
     EXPECT_EQ(listener.clicks, std::vector<std::wstring>{L"ok"});
     // Hidden with its button: the top bar takes taps no more.

@@ -27,8 +27,10 @@ LRESULT tasks_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 std::atomic<HWND> tasks_window{nullptr};
 
-int ui_program() {
-    Application application(GetModuleHandleW(nullptr), L"FormsTests");
+int ui_program(bool with_application) {
+    std::unique_ptr<Application> application;
+    if (with_application)
+        application = std::make_unique<Application>(GetModuleHandleW(nullptr), L"FormsTests");
     WNDCLASSW wc{};
     wc.lpfnWndProc = tasks_proc;
     wc.lpszClassName = L"FormsTestTasks";
@@ -45,8 +47,8 @@ int ui_program() {
 
 } // namespace
 
-UiThread::UiThread(handheld::testing::Driver& driver) : driver_(driver) {
-    driver_.start(ui_program);
+UiThread::UiThread(handheld::testing::Driver& driver, bool with_application) : driver_(driver) {
+    driver_.start([with_application] { return ui_program(with_application); });
     tasks_ = tasks_window;
 }
 
@@ -71,11 +73,11 @@ void UiThread::run(std::function<void()> task) {
     driver_.run_until_idle();
 }
 
-FormsTest::FormsTest() {
+FormsTest::FormsTest(bool with_application) {
     // The shell's state outlives a test: start with no records, the input panel down.
     handheld::shell::reset();
     handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
-    ui = std::make_unique<UiThread>(driver);
+    ui = std::make_unique<UiThread>(driver, with_application);
 }
 
 FormsTest::~FormsTest() {

@@ -21,7 +21,9 @@ namespace forms_test {
 // the toolkit's modal loops.
 class UiThread {
   public:
-    explicit UiThread(handheld::testing::Driver& driver);
+    // With the toolkit's application object on that thread, or without (for code that makes
+    // its own).
+    UiThread(handheld::testing::Driver& driver, bool with_application);
     ~UiThread();
     // Runs the task there and waits for it.
     void run(std::function<void()> task);
@@ -35,7 +37,7 @@ class UiThread {
 
 class FormsTest : public testing::Test {
   protected:
-    FormsTest();
+    explicit FormsTest(bool with_application = true);
     ~FormsTest() override;
 
     // Writes the skin made from its description to \skins\test.skin and loads it for a screen
