@@ -36,7 +36,7 @@ std::string file_bytes(const fs::path& path) {
 }
 
 // The program folder as installed: the skin built from its description, its pictures, and the
-// language file with the skin's English texts.
+// program's English language file (with more lines when asked).
 void install_program_skin(const handheld::testing::TempDevice& device,
                           const std::string& extra_texts = "") {
     const fs::path source = fs::path(std::getenv("ZIRK_SOURCE_DIR")) / "resources" / "skin";
@@ -47,8 +47,13 @@ void install_program_skin(const handheld::testing::TempDevice& device,
             device.write_file(kProgramFolder + L"\\skin\\" + entry.path().filename().wstring(),
                               file_bytes(entry.path()));
     }
-    device.write_file(kProgramFolder + L"\\ZirkRemote.lng",
-                      file_bytes(source / "about_texts.lng") + extra_texts);
+    std::string language =
+        file_bytes(fs::path(std::getenv("ZIRK_SOURCE_DIR")) / "resources" / "lang" / "English.lng");
+    for (char c : extra_texts) {
+        language.push_back(c);
+        language.push_back('\0');
+    }
+    device.write_file(kProgramFolder + L"\\ZirkRemote.lng", language);
 }
 
 class AboutCommand : public FormsTest {
