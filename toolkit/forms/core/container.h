@@ -12,8 +12,8 @@
 #include "toolkit/base/font/cursor.h"
 #include "toolkit/base/font/font.h"
 #include "toolkit/base/picture/picture.h"
+#include "toolkit/forms/core/forwarding_owner.h"
 #include "toolkit/forms/core/key_code.h"
-#include "toolkit/forms/core/owner_interface.h"
 
 class Control;
 class Form;
@@ -26,31 +26,13 @@ enum SkinScope : int32_t {
     SCOPE_NONE = 2,    // no skin
 };
 
-class Container : public OwnerInterface {
+class Container : public ForwardingOwner {
   public:
     Container(Form* host, Properties* skin, const std::wstring& id, SkinScope scope,
               OwnerInterface* listener);
     ~Container() override;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
-
-    // Events rise to the listener; without one they are dropped.
-    void on_click(Control* sender, Point point) override;
-    void on_item_click(Control* sender, GridCell cell) override;
-    void on_item_context(Control* sender, GridCell cell) override;
-    void on_inplace_edit_end(Control* sender, const InplaceEditEnd& end) override;
-    void on_event11(Control* sender, int32_t value) override;
-    void on_scroll(Control* sender, int32_t position) override;
-    void on_command(const std::wstring& id) override;
-    void on_track(Control* sender, double value) override;
-    void on_track_set(Control* sender) override;
-    void on_change(Control* sender, int32_t value) override;
-    void on_header_click(Control* sender, int32_t column) override;
-    void on_header_context(Control* sender, int32_t column) override;
-    void on_selection_change(Control* sender, int32_t value) override;
-    void request_focus() override;
-    void on_update_menu_item(MenuItem& item) override;
-    void on_event22(Control* sender, int32_t value) override;
 
     virtual void set_focus(Control* control);
     virtual bool is_focused(const Control* control) const;
@@ -127,6 +109,8 @@ class Container : public OwnerInterface {
     Point last_pointer() const { return last_pointer_; }
 
   protected:
+    // Events rise to the listener.
+    OwnerInterface* next_owner() const override { return listener_; }
     void set_size(Point size) { size_ = size; }
     void delete_auto_children();
 

@@ -18,50 +18,8 @@ Control::~Control() {
     container_->unregister_control(this);
 }
 
-void Control::on_click(Control* sender, Point point) {
-    container_->on_click(sender, point);
-}
-void Control::on_item_click(Control* sender, GridCell cell) {
-    container_->on_item_click(sender, cell);
-}
-void Control::on_item_context(Control* sender, GridCell cell) {
-    container_->on_item_context(sender, cell);
-}
-void Control::on_inplace_edit_end(Control* sender, const InplaceEditEnd& end) {
-    container_->on_inplace_edit_end(sender, end);
-}
-void Control::on_event11(Control* sender, int32_t value) {
-    container_->on_event11(sender, value);
-}
-void Control::on_scroll(Control* sender, int32_t position) {
-    container_->on_scroll(sender, position);
-}
-void Control::on_command(const std::wstring& id) {
-    container_->on_command(id);
-}
-void Control::on_track(Control* sender, double value) {
-    container_->on_track(sender, value);
-}
-void Control::on_track_set(Control* sender) {
-    container_->on_track_set(sender);
-}
-void Control::on_change(Control* sender, int32_t value) {
-    container_->on_change(sender, value);
-}
-void Control::on_header_click(Control* sender, int32_t column) {
-    container_->on_header_click(sender, column);
-}
-void Control::on_header_context(Control* sender, int32_t column) {
-    container_->on_header_context(sender, column);
-}
-void Control::on_selection_change(Control* sender, int32_t value) {
-    container_->on_selection_change(sender, value);
-}
-void Control::on_update_menu_item(MenuItem& item) {
-    container_->on_update_menu_item(item);
-}
-void Control::on_event22(Control* sender, int32_t value) {
-    container_->on_event22(sender, value);
+OwnerInterface* Control::next_owner() const {
+    return container_;
 }
 
 void Control::set_zorder(int32_t zorder) {

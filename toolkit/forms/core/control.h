@@ -9,35 +9,21 @@
 #include "toolkit/base/font/font.h"
 #include "toolkit/base/picture/picture.h"
 #include "toolkit/forms/core/container.h"
+#include "toolkit/forms/core/forwarding_owner.h"
 #include "toolkit/forms/core/key_code.h"
-#include "toolkit/forms/core/owner_interface.h"
 
 class Form;
 class Properties;
 
-class Control : public OwnerInterface {
+class Control : public ForwardingOwner {
   public:
     Control(Container* container, const std::wstring& id, SkinScope scope);
     ~Control() override;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    // Events rise to the container.
-    void on_click(Control* sender, Point point) override;
-    void on_item_click(Control* sender, GridCell cell) override;
-    void on_item_context(Control* sender, GridCell cell) override;
-    void on_inplace_edit_end(Control* sender, const InplaceEditEnd& end) override;
-    void on_event11(Control* sender, int32_t value) override;
-    void on_scroll(Control* sender, int32_t position) override;
-    void on_command(const std::wstring& id) override;
-    void on_track(Control* sender, double value) override;
-    void on_track_set(Control* sender) override;
-    void on_change(Control* sender, int32_t value) override;
-    void on_header_click(Control* sender, int32_t column) override;
-    void on_header_context(Control* sender, int32_t column) override;
-    void on_selection_change(Control* sender, int32_t value) override;
-    void on_update_menu_item(MenuItem& item) override;
-    void on_event22(Control* sender, int32_t value) override;
+    // A control asks for the focus through set_focus; the request stops here.
+    void request_focus() override {}
 
     virtual void set_zorder(int32_t zorder);
     virtual void set_want_focus(bool want);
@@ -114,6 +100,10 @@ class Control : public OwnerInterface {
     Point size() const { return size_; }
     Point design_position() const { return design_position_; }
     Point design_size() const { return design_size_; }
+
+  protected:
+    // Events rise to the container.
+    OwnerInterface* next_owner() const override;
 
   private:
     // The (form, control) pair of the skin entry; false in the scope without a skin.
