@@ -89,7 +89,7 @@ void AboutForm::on_click(Control* sender, Point) {
     content_->on_click(sender);
 }
 
-void open_url(const std::wstring& url) {
+HANDLE open_url(const std::wstring& url) {
     SHELLEXECUTEINFO info{};
     info.cbSize = kHandheldShellExecuteInfoSize;
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -101,4 +101,5 @@ void open_url(const std::wstring& url) {
     // The mask asks for the browser's process handle: it is not needed, so it is closed.
     if (info.hProcess)
         CloseHandle(info.hProcess);
+    return info.hProcess;
 }

@@ -53,5 +53,7 @@ class AboutForm : public Form {
     std::unique_ptr<ControlMenuMain> menu_main_;
 };
 
-// Starts the web browser with the link.
-void open_url(const std::wstring& url);
+// Starts the web browser with the link. The browser's process handle that the request asks for
+// is closed at once; the value it had is returned (null when none came), so that a caller can
+// tell it is no longer open.
+HANDLE open_url(const std::wstring& url);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/kernel/handles.h"
 #include "platform/shell/launch_record.h"
 #include "platform/shell/taskbar.h"
 #include "platform/testing/reference_image.h"
@@ -189,6 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LogoCase{"middle alone too big", {}, {100, 90}, {}},
                     LogoCase{"small alone", {30, 30}, {}, {30, 30}},
                     LogoCase{"neither", {}, {}, {}}));
+
+TEST_F(FormsTest, OpeningALinkLeavesNoProcessHandleOpen) {
+    HANDLE process = open_url(L"http://www.example.org/zirkremote");
+    ASSERT_NE(process, nullptr);
+    EXPECT_FALSE(CloseHandle(process)) << "open_url left the browser's handle open";
+    auto launches = handheld::shell::launches();
+    ASSERT_FALSE(launches.empty());
+    EXPECT_EQ(launches.back().file, L"iexplore.exe");
+}
 
 TEST_F(FormsTest, TheOkButtonEndsTheModalLoopAndTheContentIgnoresIt) {
     install_program_skin(device);

@@ -226,11 +226,57 @@ TEST_F(FormsTest, StartPositionsThatMakeTheWindowHugeStillPaint) {
     EXPECT_GT(r.right - r.left, 32767);
     auto shot = driver.screen();
     EXPECT_EQ(shot.width, 240);
+    EXPECT_EQ(form->window()->cached_bitmap(), nullptr) << "no back buffer that large exists";
     driver.tap(100, 100);
     ui->run([&] {
         grower.reset();
         form.reset();
     });
+}
+
+// Menu bars that the shell cannot make (the module has no menu-bar resources): each failure
+// gives its toolbar id back, so any number of forms never use up the five.
+TEST(MenuBars, FailuresNeverExhaustTheToolbarIds) {
+    handheld::testing::TempDevice device;
+    device.write_file(L"\\skins\\test.skin",
+                      toolkit_test::bytes_text(toolkit_test::skin_from_text(small_skin)));
+    Application application(reinterpret_cast<HINSTANCE>(0x7e57), L"NoResources");
+    Properties skin(L"\\skins\\test.skin", {240, 320});
+    std::vector<std::unique_ptr<Form>> forms;
+    std::vector<std::unique_ptr<ControlMenuMain>> menus;
+    for (int i = 0; i < 7; ++i) {
+        forms.push_back(std::make_unique<Form>(nullptr, &skin, L"Small", nullptr));
+        menus.push_back(
+            std::make_unique<ControlMenuMain>(forms.back().get(), L"MenuMain", SCOPE_SECTION));
+        auto& manager = static_cast<MenuManagerImplPocket&>(forms.back()->window()->menu_manager());
+        manager.update(*forms.back());
+        EXPECT_EQ(manager.menu_bar(), nullptr);
+        EXPECT_EQ(toolbar_ids::available(), 5u);
+    }
+    menus.clear();
+    forms.clear();
+    EXPECT_EQ(toolbar_ids::available(), 5u);
+}
+
+// A form window whose native window cannot be made (its parent does not exist): the form is
+// built, placed, painted and closed without touching a missing window.
+TEST(FormWindows, AWindowThatCannotBeMadeLeavesAFormThatDoesNothing) {
+    handheld::testing::TempDevice device;
+    device.write_file(L"\\skins\\test.skin",
+                      toolkit_test::bytes_text(toolkit_test::skin_from_text(small_skin)));
+    Application application(GetModuleHandleW(nullptr), L"NoWindow");
+    Properties skin(L"\\skins\\test.skin", {240, 320});
+    auto* window = FormWindow::create(reinterpret_cast<HWND>(0x7e57), false, true);
+    EXPECT_EQ(window->window(), nullptr);
+    Form form(nullptr, window, &skin, L"Small", nullptr);
+    Probe probe(&form, L"known");
+    form.place();
+    form.invalidate_all();
+    form.set_bounds({0, 0}, {10, 10});
+    form.show(true);
+    form.close();
+    form.kill_timer(form.set_timer(0.5));
+    EXPECT_FALSE(form.is_visible());
 }
 
 } // namespace

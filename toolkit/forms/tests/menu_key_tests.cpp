@@ -175,6 +175,10 @@ TEST_F(MenuTest, CommandsWithoutTargetsAndPopupsOfGoneProvidersAreIgnored) {
         form->menu_providers().add(&lost);
         form->window()->menu_manager().update(*form);
         manager().on_command(*form, 101, 0);
+        MenuItem asked(L"lost", L"Lost");
+        form->menu_providers().update_item(asked);
+        EXPECT_EQ(asked.target, nullptr);
+        EXPECT_TRUE(asked.children.empty());
         form->menu_providers().remove(&lost);
     });
 }
