@@ -238,8 +238,9 @@ void Toolbar::drop_down(int i) {
     if (menu && IsMenu(menu)) {
         POINT corner{r.left, r.top};
         ClientToScreen(hwnd(), &corner);
-        TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y, notify_window(),
-                         nullptr);
+        // The owner learns which button dropped the menu down from its command number.
+        handheld::menus::track_announced(menu, TPM_LEFTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y,
+                                         notify_window(), static_cast<WORD>(b.data.idCommand));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/last_error.h"
 #include "platform/shell/shell_state.h"
+#include "platform/shell/taskbar.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 
@@ -59,6 +60,8 @@ BOOL SHDoneButton(HWND hwnd, DWORD state) {
     if (state != SHDB_SHOW && state != SHDB_HIDE)
         return fail(ERROR_INVALID_PARAMETER);
     bool show = state == SHDB_SHOW;
+    if (show)
+        handheld::shell::install_taskbar();
     handheld::shell::update_window_record(hwnd, [show](WindowRecord& r) { r.done_button = show; });
     show_caption_ok(hwnd, show);
     return TRUE;

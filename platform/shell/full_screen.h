@@ -1,7 +1,8 @@
 // The shell's bars around a window: full screen (taskbar, input-panel button, Start icon), the
-// "ok" (done) button and the navigation bar's title. There is no taskbar on this screen, so the
-// requests are recorded per window (platform/shell/shell_state.h); the done button is also
-// given to a window with a caption as the caption's "ok" button, so that a person can press it.
+// "ok" (done) button and the navigation bar's title. The requests are recorded per window
+// (platform/shell/shell_state.h). Of the taskbar only the "ok" button is drawn: at the right end
+// of the top bar while its window is in front and keeps the taskbar shown
+// (platform/shell/taskbar.h); a window with a caption also gets it as the caption's "ok" button.
 #pragma once
 
 #include "platform/kernel/types.h"

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/threads.h"
+#include "platform/locale/input_method.h"
 #include "platform/user/user.h"
 
 namespace handheld::testing {
@@ -240,6 +241,33 @@ void Driver::press_key(BYTE vk) {
 void Driver::press_hardware_key(BYTE vk) {
     input::press_hardware_key(vk);
     run_until_idle();
+}
+
+void Driver::type_text(const std::wstring& units) {
+    for (wchar_t unit : units)
+        input::type_char(static_cast<WCHAR>(unit));
+    run_until_idle();
+}
+
+void Driver::hold_key(BYTE vk) {
+    input::key_down(vk);
+    run_until_idle();
+}
+
+void Driver::release_key(BYTE vk) {
+    input::key_up(vk);
+    run_until_idle();
+}
+
+bool Driver::commit_input_text(const std::wstring& text) {
+    HWND target = input::text_target();
+    if (!target)
+        return false;
+    // The commit waits for the window's thread: the program's, or this one when it made the
+    // window (then the sends are served here at once).
+    bool done = ime::commit_result(target, text);
+    run_until_idle();
+    return done;
 }
 
 void Driver::rotate(screen::Orientation orientation) {

@@ -78,7 +78,16 @@ class Driver {
     void drag(POINT from, POINT to, int steps = 8);
     void press_key(BYTE vk);
     void press_hardware_key(BYTE vk);
+    // Types text into the focused control as the input panel does: one WM_CHAR per UTF-16 unit
+    // (a wide string here holds units), so backslashes, colons, "&" and accented letters arrive as
+    // typed.
+    void type_text(const std::wstring& units);
     void rotate(screen::Orientation orientation);
+    // Holds a key down (Shift, Ctrl and Alt as GetKeyState reports them) until released.
+    void hold_key(BYTE vk);
+    void release_key(BYTE vk);
+    // The input method finishes this text for the window that takes typed text.
+    bool commit_input_text(const std::wstring& text);
 
     // The screen as the user sees it now.
     ScreenShot screen();

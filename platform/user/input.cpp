@@ -1,5 +1,6 @@
 // Real input (stylus and keys) routed to windows, key state, capture, focus and activation.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/kernel/clock.h"
@@ -15,6 +16,14 @@ namespace {
 constexpr int64_t kNsPerMs = 1'000'000;
 
 std::array<bool, 256> swallowed_keys{}; // key-downs that became hot keys; their ups go too
+
+std::atomic<input::StylusFilter> stylus_filter{nullptr};
+
+// Asked without the window manager's lock, so that the filter may call into it.
+bool filtered(UINT message, POINT p) {
+    input::StylusFilter filter = stylus_filter;
+    return filter && filter(message, p);
+}
 
 void queue_input_locked(Window& w, UINT msg, WPARAM wp, LPARAM lp, POINT pt) {
     auto q = queue_locked(w.thread);
@@ -237,6 +246,10 @@ namespace handheld::input {
 
 using namespace handheld::user;
 
+void set_stylus_filter(StylusFilter filter) {
+    stylus_filter = filter;
+}
+
 namespace {
 
 // A stylus held for a set time: when the clock reaches `due_ns` it lifts at `point`.
@@ -267,28 +280,36 @@ void lift_stylus_at(POINT p, int64_t due_ns) {
 }
 
 void stylus_down(POINT p) {
+    bool taken = filtered(WM_LBUTTONDOWN, p);
     auto& s = state();
     Lock lock(s.lock);
     s.async_keys[VK_LBUTTON] |= 0x80;
-    route_stylus_locked(WM_LBUTTONDOWN, p);
+    if (!taken)
+        route_stylus_locked(WM_LBUTTONDOWN, p);
 }
 
 void stylus_move(POINT p) {
+    if (!stylus_is_down())
+        return; // a stylus only moves on the screen while it touches it
+    bool taken = filtered(WM_MOUSEMOVE, p);
     auto& s = state();
     Lock lock(s.lock);
-    if (!(s.async_keys[VK_LBUTTON] & 0x80))
-        return; // a stylus only moves on the screen while it touches it
-    route_stylus_locked(WM_MOUSEMOVE, p);
+    if (!taken)
+        route_stylus_locked(WM_MOUSEMOVE, p);
 }
 
 void stylus_up(POINT p) {
+    if (!stylus_is_down())
+        return;
+    bool taken = filtered(WM_LBUTTONUP, p);
     auto& s = state();
     Lock lock(s.lock);
     scheduled_lift.due_ns = -1;
     if (!(s.async_keys[VK_LBUTTON] & 0x80))
         return;
     s.async_keys[VK_LBUTTON] &= ~0x80;
-    route_stylus_locked(WM_LBUTTONUP, p);
+    if (!taken)
+        route_stylus_locked(WM_LBUTTONUP, p);
 }
 
 bool stylus_is_down() {
@@ -320,6 +341,25 @@ void press_hardware_key(BYTE vk) {
     key_up(vk);
     if (app_button)
         key_up(VK_LWIN);
+}
+
+void type_char(WCHAR unit) {
+    auto& s = state();
+    Lock lock(s.lock);
+    Window* target = find_locked(s.focus);
+    if (!target)
+        target = find_locked(s.active);
+    if (target)
+        queue_input_locked(*target, WM_CHAR, unit, 1, POINT{});
+}
+
+HWND text_target() {
+    auto& s = state();
+    Lock lock(s.lock);
+    Window* target = find_locked(s.focus);
+    if (!target)
+        target = find_locked(s.active);
+    return target ? target->handle : nullptr;
 }
 
 void release_all() {

@@ -1,5 +1,6 @@
 // The screen: composed from the top-level windows' surfaces, and turned on demand.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/gdi/objects.h"
@@ -17,8 +18,11 @@ using user::Window;
 struct Composition {
     uint64_t layout = 0;
     std::vector<std::pair<const gdi::Surface*, uint64_t>> surfaces;
+    std::vector<std::pair<const gdi::Surface*, std::pair<LONG, LONG>>> overlays;
     bool operator==(const Composition&) const = default;
 };
+
+std::atomic<OverlaySource> overlay_source{nullptr};
 
 Composition last_composition;
 bool composed_once = false;
@@ -66,7 +70,27 @@ std::shared_ptr<gdi::Surface> surface() {
     return gdi::screen_surface();
 }
 
+void set_overlay_source(OverlaySource source) {
+    overlay_source = source;
+    user::wake_all_queues();
+}
+
+// The overlays' pictures over the composed windows, clipped to the screen.
+void paint_overlays(gdi::Surface& screen, const std::vector<Overlay>& overlays) {
+    for (const Overlay& o : overlays) {
+        if (!o.picture || o.picture->bits_per_pixel() != 32)
+            continue;
+        RECT r{std::max<LONG>(0, o.at.x), std::max<LONG>(0, o.at.y),
+               std::min<LONG>(screen.width(), o.at.x + o.picture->width()),
+               std::min<LONG>(screen.height(), o.at.y + o.picture->height())};
+        if (r.left < r.right && r.top < r.bottom)
+            copy_rect(screen, *o.picture, r, o.at);
+    }
+}
+
 bool compose(bool force) {
+    OverlaySource source = overlay_source;
+    std::vector<Overlay> overlays = source ? source() : std::vector<Overlay>{};
     auto& s = user::state();
     Lock lock(s.lock);
     gdi::GdiLock gdi_lock(gdi::gdi_mutex());
@@ -83,6 +107,8 @@ bool compose(bool force) {
         auto surface = user::surface_locked(*w);
         now.surfaces.emplace_back(surface.get(), surface ? surface->changes() : 0);
     }
+    for (const Overlay& o : overlays)
+        now.overlays.emplace_back(o.picture.get(), std::make_pair(o.at.x, o.at.y));
     if (!force && composed_once && now == last_composition)
         return false;
     RECT bounds{0, 0, screen->width(), screen->height()};
@@ -102,6 +128,7 @@ bool compose(bool force) {
     Region bare = Region::combine(Region(bounds), covered, Region::Op::subtract);
     for (const RECT& piece : bare.rects())
         fill_rect(*screen, piece, desktop);
+    paint_overlays(*screen, overlays);
     screen->note_change();
     last_composition = now;
     composed_once = true;

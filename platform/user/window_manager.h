@@ -30,8 +30,18 @@ void key_up(BYTE vk);
 // A hardware button of the handheld: the application buttons (VK_APP1..VK_APP6) arrive with the
 // Windows key held, as the handheld sends them; other keys are pressed and released alone.
 void press_hardware_key(BYTE vk);
+// One UTF-16 unit of text, as the input panel delivers it: WM_CHAR to the focus (else the active
+// window), with no key going down or up, so that any character can be typed.
+void type_char(WCHAR unit);
 // Lets go of every key and the stylus (a test starting afresh).
 void release_all();
+// Sees the real stylus before any window (without any lock held): true takes the event, which
+// then reaches no window. Null lets every event through.
+using StylusFilter = bool (*)(UINT message, POINT screen);
+void set_stylus_filter(StylusFilter filter);
+// The window that typed characters and committed input-method text go to: the focus, else the
+// active window; null when there is none.
+HWND text_target();
 
 } // namespace handheld::input
 
@@ -51,6 +61,15 @@ bool compose(bool force = false);
 std::shared_ptr<gdi::Surface> surface();
 // What the screen shows where no window is.
 constexpr COLORREF kDesktopColor = 0x00808080;
+
+// A picture shown above every window (the shell's taskbar buttons), at a screen point.
+struct Overlay {
+    std::shared_ptr<gdi::Surface> picture;
+    POINT at{};
+};
+// Asked at every composition (without any lock held) what to show on top; null shows nothing.
+using OverlaySource = std::vector<Overlay> (*)();
+void set_overlay_source(OverlaySource source);
 
 } // namespace handheld::screen
 

@@ -1,5 +1,7 @@
 #include "remote/app/first_run.h"
 
+#include <vector>
+
 #include "platform/classlib/file.h"
 #include "platform/kernel/files.h"
 #include "platform/user/resources/resources.h"
@@ -43,14 +45,51 @@ BOOL WriteWholeFile(const CString& path, const void* bytes, UINT size) {
     return file.Commit();
 }
 
-BOOL InstallLanguageFile(const CString& folder) {
-    HRSRC found =
-        FindResourceW(nullptr, MAKEINTRESOURCEW(kEnglishLanguageId), kLanguageResourceType);
+// A resource of the program: its bytes, or none.
+bool ProgramResource(const wchar_t* type, LPCWSTR name, const BYTE** bytes, DWORD* size) {
+    HRSRC found = FindResourceW(nullptr, name, type);
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes)
+    *bytes = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    *size = *bytes ? SizeofResource(nullptr, found) : 0;
+    return *bytes != nullptr;
+}
+
+BOOL InstallLanguageFile(const CString& folder) {
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    return ProgramResource(kLanguageResourceType, MAKEINTRESOURCEW(kEnglishLanguageId), &bytes,
+                           &size) &&
+           WriteWholeFile(folder + L"ZirkRemote.lng", bytes, size);
+}
+
+// The About form's skin travels inside the program: its file names, one a line, in the text
+// resource SKINFILES 1, and each file as a resource of the type SKIN named by its file name.
+BOOL InstallSkin(const CString& folder) {
+    const BYTE* list = nullptr;
+    DWORD size = 0;
+    if (!ProgramResource(L"SKINFILES", MAKEINTRESOURCEW(1), &list, &size))
         return FALSE;
-    return WriteWholeFile(folder + L"ZirkRemote.lng", bytes, SizeofResource(nullptr, found));
+    CString skin = folder + L"skin\\";
+    if (!MakeFolders(skin.Left(skin.GetLength() - 1)))
+        return FALSE;
+    std::vector<CString> names(1);
+    for (DWORD i = 0; i + 1 < size; i += 2) {
+        auto unit = static_cast<wchar_t>(list[i] | (list[i + 1] << 8));
+        if (unit == L'\n')
+            names.emplace_back();
+        else
+            names.back() += unit;
+    }
+    for (const CString& name : names) {
+        const BYTE* bytes = nullptr;
+        DWORD length = 0;
+        if (name.IsEmpty())
+            continue;
+        if (!ProgramResource(L"SKIN", name, &bytes, &length) ||
+            !WriteWholeFile(skin + name, bytes, length))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL InstallDevice(const CString& devices, const CString& name, LONG kind) {
@@ -79,6 +118,8 @@ BOOL InstallOnFirstStart(CString* error) {
         return Fail(error, L"cannot create " + devices);
     if (!InstallLanguageFile(folder))
         return Fail(error, L"cannot write " + folder + L"ZirkRemote.lng");
+    if (!InstallSkin(folder))
+        return Fail(error, L"cannot write the skin in " + folder + L"skin");
     if (!InstallDevice(devices, L"Receiver", kReceiverDevice) ||
         !InstallDevice(devices, L"Player", kPlayerDevice))
         return Fail(error, L"cannot write the devices in " + devices);

@@ -2,12 +2,14 @@
 
 #include "platform/shell/execute.h"
 #include "remote/app/language_table.h"
+#include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/port_menu.h"
 #include "remote/views/quil_doc.h"
+#include "toolkit/forms/about/about_command.h"
 
 IMPLEMENT_DYNCREATE(CQuilView, CView)
 
@@ -260,6 +262,11 @@ BOOL CQuilView::OnCommand(WPARAM wp, LPARAM lp) {
         if (CQuilDoc* doc = GetQuilDoc())
             doc->SetModifiedFlag(TRUE);
         SetDesignMode();
+        return TRUE;
+    case ID_ABOUT:
+        // A second About while one is open does nothing.
+        run_about_command(AfxGetInstanceHandle(), std::wstring(GetModuleFolder().GetString()),
+                          ZIRK_PRODUCT_TEXT);
         return TRUE;
     case ID_HELP: {
         wchar_t commandLine[] = L"file:ZirkRemote.htm";

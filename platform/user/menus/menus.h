@@ -174,4 +174,8 @@ responders::Responder choose(const std::wstring& text);
 // A popup-menu responder that dismisses the popup.
 responders::Responder dismiss();
 
+// TrackPopupMenuEx with `announced` in the low word of lParam of the first WM_INITMENUPOPUP (the
+// menu bar's drop-downs give their button's command number there; TrackPopupMenuEx gives 0).
+BOOL track_announced(HMENU menu, UINT flags, int x, int y, HWND owner, WORD announced);
+
 } // namespace handheld::menus

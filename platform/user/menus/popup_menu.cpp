@@ -477,6 +477,11 @@ responders::Responder dismiss() {
 using namespace handheld::menus;
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
+    return handheld::menus::track_announced(menu, flags, x, y, owner, 0);
+}
+
+BOOL handheld::menus::track_announced(HMENU menu, UINT flags, int x, int y, HWND owner,
+                                      WORD announced) {
     if (!IsMenu(menu))
         return FALSE;
     if (!IsWindow(owner)) {
@@ -500,7 +505,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         // The program fills the popup on WM_INITMENUPOPUP before anyone reads it.
         if (notify(tracker))
             SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
-                         MAKELPARAM(0, FALSE));
+                         MAKELPARAM(announced, FALSE));
         scripted = scripted_choice(menu, owner);
     }
     if (scripted) {

@@ -161,5 +161,30 @@ TEST_F(Painting, ScreenDcDrawsOnTheScreenAndReportsItsSize) {
     EXPECT_EQ(ReleaseDC(nullptr, screen_dc), 0) << "released twice";
 }
 
+// A top-level window larger than any surface the platform can back (a skin may ask for 32767 by
+// 32767): it is made, moved and painted without a crash, and the screen shows what it can.
+TEST_F(Painting, AWindowTooLargeToBackIsMadeMovedAndPainted) {
+    Recorder& r = recorder();
+    r.fill = kBlue;
+    HWND w = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 32767, 32767});
+    ASSERT_NE(w, nullptr);
+    auto shot = driver.screen();
+    MoveWindow(w, -16000, -16000, 32767, 32767, TRUE);
+    shot = driver.screen();
+    RECT placed{};
+    GetWindowRect(w, &placed);
+    EXPECT_EQ(placed.left, -16000);
+    EXPECT_EQ(placed.right - placed.left, 32767);
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    HDC dc = GetDC(w);
+    RECT some{16000, 16000, 16100, 16100};
+    FillRect(dc, &some, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    shot = driver.screen();
+    EXPECT_EQ(shot.width, 240);
+    DestroyWindow(w);
+}
+
 } // namespace
 } // namespace handheld::user::test

@@ -77,6 +77,10 @@ PictureRep* Picture::get_rep() const {
     return node_ ? node_->rep.get() : nullptr;
 }
 
+const PictureKey* Picture::get_key() const {
+    return node_ ? &node_->key : nullptr;
+}
+
 bool Picture::is_valid() const {
     return !node_ || node_->rep->image() != nullptr;
 }

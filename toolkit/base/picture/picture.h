@@ -11,6 +11,7 @@
 
 class Canvas;
 class PictureRep;
+struct PictureKey;
 struct PictureRepNode;
 
 class Picture {
@@ -31,6 +32,8 @@ class Picture {
     // Lets go of the representation; the handle becomes empty.
     void release_rep();
     PictureRep* get_rep() const;
+    // The (path, name, scale) of the representation, or null for the empty picture.
+    const PictureKey* get_key() const;
     // True for an empty picture, else whether the representation has an image.
     bool is_valid() const;
     bool is_empty() const { return node_ == nullptr; }

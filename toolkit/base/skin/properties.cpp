@@ -3,16 +3,25 @@
 #include "toolkit/base/log/log_stream.h"
 #include "toolkit/base/screen/workarea.h"
 #include "toolkit/base/skin/skin_scale.h"
+#include "toolkit/base/time/stopwatch.h"
 
 using skin_format::EntryKind;
 
 namespace {
+
+SkinRefreshHook refresh_hook = nullptr;
 
 Point workarea_of(Point screen_size) {
     return workarea_for_screen(screen_size).size;
 }
 
 } // namespace
+
+SkinRefreshHook set_skin_refresh_hook(SkinRefreshHook hook) {
+    SkinRefreshHook previous = refresh_hook;
+    refresh_hook = hook;
+    return previous;
+}
 
 Properties::Properties()
     : impl_(std::make_unique<PropertiesImpl>(std::vector<uint8_t>{}, L"", Point{}, Point{})),
@@ -269,14 +278,18 @@ void Properties::swap(Properties& other) {
 }
 
 void Properties::refresh_skin() {
-    log_stream() << "Properties::refresh_skin CompareCounter="
-                 << static_cast<int>(impl_->compare_counter)
-                 << " PropertyCounter=" << static_cast<int>(impl_->property_counter)
-                 << " FoundPropertyCounter=" << static_cast<int>(impl_->found_property_counter)
-                 << "\n";
+    Stopwatch watch;
+    log_stream() << "Properties::refresh_skin() " << impl_->skin_path() << "\n";
     impl_->compare_counter = 0;
     impl_->property_counter = 0;
     impl_->found_property_counter = 0;
+    if (refresh_hook)
+        refresh_hook(*this);
+    log_stream() << "elapsed=" << watch.elapsed() << "\n"
+                 << "CompareCounter=" << static_cast<int>(impl_->compare_counter) << "\n"
+                 << "PropertyCounter=" << static_cast<int>(impl_->property_counter) << "\n"
+                 << "FoundPropertyCounter=" << static_cast<int>(impl_->found_property_counter)
+                 << "\n";
 }
 
 std::wstring Properties::skin_file_name(const std::wstring& path) {

@@ -15,6 +15,13 @@
 #include "toolkit/base/skin/properties_impl.h"
 #include "toolkit/base/text/point.h"
 
+class Properties;
+
+// What re-applies a skin to everything that uses it: the forms set it, since the skin knows no
+// forms. Null: nothing to refresh. Returns the previous hook.
+using SkinRefreshHook = void (*)(Properties& skin);
+SkinRefreshHook set_skin_refresh_hook(SkinRefreshHook hook);
+
 class Properties {
   public:
     // A handle without a skin: every lookup is fatal.
@@ -83,7 +90,8 @@ class Properties {
     void load(const std::wstring& skin_path, const std::wstring& dictionary_path,
               Point screen_size);
     void swap(Properties& other);
-    // Resets and logs the lookup counters; the forms re-apply the skin.
+    // Resets the lookup counters, lets the forms that use this handle apply it again (through
+    // the refresh hook) and logs the time taken and the counters.
     void refresh_skin();
 
     static std::wstring skin_file_name(const std::wstring& path);
