@@ -1,8 +1,8 @@
 #include "remote/dialogs/create_device_dlg.h"
 
 #include "platform/kernel/files.h"
+#include "remote/app/quil_app.h"
 #include "remote/dialogs/device_files.h"
-#include "remote/dialogs/dialog_links.h"
 #include "remote/dialogs/dialog_support.h"
 #include "remote/dialogs/file_browser.h"
 #include "remote/model/button_layout.h"

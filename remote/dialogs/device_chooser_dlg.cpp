@@ -1,7 +1,6 @@
 #include "remote/dialogs/device_chooser_dlg.h"
 
 #include "remote/app/quil_app.h"
-#include "remote/dialogs/dialog_links.h"
 
 namespace {
 
@@ -26,5 +25,6 @@ void CDeviceChooserDlg::FillList(CListBox& list) {
 }
 
 void CDeviceChooserDlg::OnChoose(const CString& text) {
-    SelectDeviceFromDialog(text);
+    if (CQuilApp* app = GetQuilApp())
+        app->SelectDevice(text);
 }

@@ -1,9 +1,15 @@
 #include "remote/dialogs/dialog_support.h"
 
 #include "remote/app/language_table.h"
+#include "remote/app/quil_app.h"
 
 CString DialogText(LPCTSTR key, LPCTSTR defaultText) {
     return CLanguageTable::GetInstance().Lookup(key, defaultText);
+}
+
+void ShowDialogHint(LPCTSTR key) {
+    if (CQuilApp* app = GetQuilApp())
+        app->ShowHint(key);
 }
 
 const RECT& PlaceFor(const CControlPlace& place, ScreenOrientation orientation) {

@@ -10,6 +10,9 @@
 // The language table's text for the key, else the English default.
 CString DialogText(LPCTSTR key, LPCTSTR defaultText);
 
+// Shows the language text of the key in a hint window, when hints are on.
+void ShowDialogHint(LPCTSTR key);
+
 // A control and its rectangles (left, top, right, bottom in client pixels).
 struct CControlPlace {
     CWnd* control;

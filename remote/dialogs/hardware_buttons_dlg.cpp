@@ -6,7 +6,6 @@
 #include "platform/shell/file_info.h"
 #include "platform/user/resources/icons.h"
 #include "remote/app/quil_app.h"
-#include "remote/dialogs/dialog_links.h"
 #include "remote/model/model_strings.h"
 
 namespace {

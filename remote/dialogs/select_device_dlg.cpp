@@ -5,7 +5,6 @@
 #include "remote/app/quil_app.h"
 #include "remote/dialogs/create_device_dlg.h"
 #include "remote/dialogs/device_files.h"
-#include "remote/dialogs/dialog_links.h"
 #include "remote/dialogs/dialog_support.h"
 
 namespace {
@@ -115,7 +114,7 @@ void CSelectDeviceDlg::TakeCheckedDevices() {
 void CSelectDeviceDlg::OnOK() {
     TakeCheckedDevices();
     if (CQuilApp* app = GetQuilApp())
-        SelectDeviceFromDialog(app->GetCurrentDeviceName());
+        app->SelectDevice(app->GetCurrentDeviceName());
     EndDialog(IDOK);
 }
 

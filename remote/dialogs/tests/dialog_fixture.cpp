@@ -41,6 +41,7 @@ POINT ScreenPoint(HWND window, int x, int y) {
 } // namespace
 
 DialogTest::DialogTest() {
+    app.SetShowHints(FALSE); // hint windows of their own would cover the dialogs
     handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
     NotifyOrientationChange();
     CreateDirectoryW(L"\\Program Files", nullptr);
