@@ -85,26 +85,10 @@ void CButtonPropertiesDlg::CreateControls(ScreenOrientation orientation) {
     m_cancel.Create(DialogText(L"DLG_1_CTL_13", L"Cancel"), kChild, at(16), this, IDCANCEL);
 }
 
-void CButtonPropertiesDlg::Layout(ScreenOrientation orientation) {
+void CButtonPropertiesDlg::PlaceControls(ScreenOrientation orientation) {
     MoveToPlaces(Places(), orientation);
     MoveCornerTo(m_browse, orientation == kPortrait ? kBrowsePortrait : kBrowseLandscape);
     RemoveScrollStyles(this);
-}
-
-void CButtonPropertiesDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CButtonPropertiesDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CButtonPropertiesDlg::LayoutPortrait() {
-    Layout(kPortrait);
-}
-
-void CButtonPropertiesDlg::LayoutLandscape() {
-    Layout(kLandscape);
 }
 
 BOOL CButtonPropertiesDlg::OnInitDialog() {

@@ -15,7 +15,7 @@
 #include "remote/views/control_helpers.h"
 #include "remote/views/screen_orientation.h"
 
-class CButtonPropertiesDlg : public CBaseDialog, public COrientationLayout, public CButtonVisitor {
+class CButtonPropertiesDlg : public CBaseDialog, public CTableLayout, public CButtonVisitor {
   public:
     enum : UINT {
         kCommandNameId = 1000,
@@ -36,10 +36,6 @@ class CButtonPropertiesDlg : public CBaseDialog, public COrientationLayout, publ
     ~CButtonPropertiesDlg() override;
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
     void VisitButton(CButtonModel* button) override;
 
     // The buttons of the last file chosen with "Select from file:", kept for the program's life.
@@ -51,8 +47,8 @@ class CButtonPropertiesDlg : public CBaseDialog, public COrientationLayout, publ
 
   private:
     std::vector<CControlPlace> Places();
-    void CreateControls(ScreenOrientation orientation);
-    void Layout(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
     void RefreshPreview();
     void OnColor();
     void OnLabel();

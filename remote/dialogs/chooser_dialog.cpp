@@ -19,6 +19,14 @@ BOOL CChooserDialog::OnInitDialog() {
     return TRUE;
 }
 
+void CChooserDialog::CreateControls(ScreenOrientation orientation) {
+    Place(orientation, true);
+}
+
+void CChooserDialog::PlaceControls(ScreenOrientation orientation) {
+    Place(orientation, false);
+}
+
 void CChooserDialog::Place(ScreenOrientation orientation, bool create) {
     const RECT& dialog = orientation == kPortrait ? kPortraitDialog : kLandscapeDialog;
     MoveWindow(dialog.left, dialog.top, dialog.right - dialog.left, dialog.bottom - dialog.top);
@@ -28,22 +36,6 @@ void CChooserDialog::Place(ScreenOrientation orientation, bool create) {
     else
         m_list.MoveWindow(&list);
     RemoveScrollStyles(this);
-}
-
-void CChooserDialog::CreatePortrait() {
-    Place(kPortrait, true);
-}
-
-void CChooserDialog::CreateLandscape() {
-    Place(kLandscape, true);
-}
-
-void CChooserDialog::LayoutPortrait() {
-    Place(kPortrait, false);
-}
-
-void CChooserDialog::LayoutLandscape() {
-    Place(kLandscape, false);
 }
 
 BOOL CChooserDialog::OnCommand(WPARAM wp, LPARAM lp) {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "platform/classlib/ctrl_wrappers.h"
+#include "remote/dialogs/dialog_support.h"
 #include "remote/views/base_dialog.h"
 #include "remote/views/screen_orientation.h"
 
-class CChooserDialog : public CBaseDialog, public COrientationLayout {
+class CChooserDialog : public CBaseDialog, public CTableLayout {
   public:
     static constexpr UINT kListId = 1000;
 
@@ -16,15 +17,14 @@ class CChooserDialog : public CBaseDialog, public COrientationLayout {
     virtual void OnChoose(const CString& text) = 0;
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
 
   protected:
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
 
     CListBox m_list;
+
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
 
   private:
     void Place(ScreenOrientation orientation, bool create);

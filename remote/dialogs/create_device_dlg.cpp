@@ -85,26 +85,10 @@ void CCreateDeviceDlg::CreateControls(ScreenOrientation orientation) {
     m_cancel.Create(DialogText(L"DLG_3_CTL_6", L"Cancel"), kChild, at(8), this, IDCANCEL);
 }
 
-void CCreateDeviceDlg::Layout(ScreenOrientation orientation) {
+void CCreateDeviceDlg::PlaceControls(ScreenOrientation orientation) {
     MoveToPlaces(Places(), orientation);
     MoveCornerTo(m_browse, orientation == kPortrait ? kBrowsePortrait : kBrowseLandscape);
     RemoveScrollStyles(this);
-}
-
-void CCreateDeviceDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CCreateDeviceDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CCreateDeviceDlg::LayoutPortrait() {
-    Layout(kPortrait);
-}
-
-void CCreateDeviceDlg::LayoutLandscape() {
-    Layout(kLandscape);
 }
 
 void CCreateDeviceDlg::EnableTemplateControls(BOOL enable) {

@@ -8,7 +8,7 @@
 #include "remote/views/control_helpers.h"
 #include "remote/views/screen_orientation.h"
 
-class CCreateDeviceDlg : public CBaseDialog, public COrientationLayout {
+class CCreateDeviceDlg : public CBaseDialog, public CTableLayout {
   public:
     static constexpr UINT kTypeId = 1000;
     static constexpr UINT kTemplateId = 1001;
@@ -19,18 +19,14 @@ class CCreateDeviceDlg : public CBaseDialog, public COrientationLayout {
     CCreateDeviceDlg();
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
 
   protected:
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
 
   private:
     std::vector<CControlPlace> Places();
-    void CreateControls(ScreenOrientation orientation);
-    void Layout(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
     void OnTypeChanged();
     void OnTemplateChecked();
     void OnBrowse();

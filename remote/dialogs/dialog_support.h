@@ -13,6 +13,20 @@ CString DialogText(LPCTSTR key, LPCTSTR defaultText);
 // Shows the language text of the key in a hint window, when hints are on.
 void ShowDialogHint(LPCTSTR key);
 
+// The four layout operations of a window built from two rectangle tables: it creates its
+// controls at the places of one orientation and moves them to those of the other.
+class CTableLayout : public COrientationLayout {
+  public:
+    void LayoutPortrait() override { PlaceControls(kPortrait); }
+    void LayoutLandscape() override { PlaceControls(kLandscape); }
+    void CreatePortrait() override { CreateControls(kPortrait); }
+    void CreateLandscape() override { CreateControls(kLandscape); }
+
+  protected:
+    virtual void CreateControls(ScreenOrientation orientation) = 0;
+    virtual void PlaceControls(ScreenOrientation orientation) = 0;
+};
+
 // A control and its rectangles (left, top, right, bottom in client pixels).
 struct CControlPlace {
     CWnd* control;

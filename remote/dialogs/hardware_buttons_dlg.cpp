@@ -79,21 +79,8 @@ void CHardwareButtonsDlg::CreateControls(ScreenOrientation orientation) {
                    kChild | BS_AUTOCHECKBOX, at(5), this, kUnmapId);
 }
 
-void CHardwareButtonsDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CHardwareButtonsDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CHardwareButtonsDlg::LayoutPortrait() {
-    MoveToPlaces(Places(), kPortrait);
-    RemoveScrollStyles(this);
-}
-
-void CHardwareButtonsDlg::LayoutLandscape() {
-    MoveToPlaces(Places(), kLandscape);
+void CHardwareButtonsDlg::PlaceControls(ScreenOrientation orientation) {
+    MoveToPlaces(Places(), orientation);
     RemoveScrollStyles(this);
 }
 

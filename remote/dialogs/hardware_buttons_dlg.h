@@ -14,7 +14,7 @@
 // added to 0xC0; 0xC0 for any other character or a name shorter than four characters.
 WORD VirtualKeyOfShellKey(const CString& subkeyName);
 
-class CHardwareButtonsDlg : public CBaseDialog, public COrientationLayout, public CButtonVisitor {
+class CHardwareButtonsDlg : public CBaseDialog, public CTableLayout, public CButtonVisitor {
   public:
     static constexpr UINT kListId = 1000;
     static constexpr UINT kCommandsId = 1001;
@@ -25,10 +25,6 @@ class CHardwareButtonsDlg : public CBaseDialog, public COrientationLayout, publi
     explicit CHardwareButtonsDlg(CButtonLayout* layout);
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
     void VisitButton(CButtonModel* button) override;
 
   protected:
@@ -37,7 +33,8 @@ class CHardwareButtonsDlg : public CBaseDialog, public COrientationLayout, publi
 
   private:
     std::vector<CControlPlace> Places();
-    void CreateControls(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
     void ListShellKeys();
     void OnSet();
 

@@ -42,21 +42,8 @@ void CPauseDlg::CreateControls(ScreenOrientation orientation) {
     ShowSelection();
 }
 
-void CPauseDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CPauseDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CPauseDlg::LayoutPortrait() {
-    MoveToPlaces(Places(), kPortrait);
-    RemoveScrollStyles(this);
-}
-
-void CPauseDlg::LayoutLandscape() {
-    MoveToPlaces(Places(), kLandscape);
+void CPauseDlg::PlaceControls(ScreenOrientation orientation) {
+    MoveToPlaces(Places(), orientation);
     RemoveScrollStyles(this);
 }
 

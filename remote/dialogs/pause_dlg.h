@@ -9,7 +9,7 @@
 #include "remote/views/control_helpers.h"
 #include "remote/views/screen_orientation.h"
 
-class CPauseDlg : public CBaseDialog, public COrientationLayout {
+class CPauseDlg : public CBaseDialog, public CTableLayout {
   public:
     static constexpr UINT kSliderId = 1000;
     static constexpr int kShortest = 50;
@@ -20,17 +20,14 @@ class CPauseDlg : public CBaseDialog, public COrientationLayout {
     DWORD GetPause() const { return m_pause; }
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
 
   protected:
     BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override;
 
   private:
     std::vector<CControlPlace> Places();
-    void CreateControls(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
     void ShowSelection();
 
     DWORD m_pause = kShortest;

@@ -51,26 +51,10 @@ void CSelectButtonDlg::CreateControls(ScreenOrientation orientation) {
     m_cancel.Create(DialogText(L"DLG_4_CTL_6", L"Cancel"), kChild, at(8), this, IDCANCEL);
 }
 
-void CSelectButtonDlg::Layout(ScreenOrientation orientation) {
+void CSelectButtonDlg::PlaceControls(ScreenOrientation orientation) {
     MoveToPlaces(Places(), orientation);
     m_palette.PlaceButtons();
     RemoveScrollStyles(this);
-}
-
-void CSelectButtonDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CSelectButtonDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CSelectButtonDlg::LayoutPortrait() {
-    Layout(kPortrait);
-}
-
-void CSelectButtonDlg::LayoutLandscape() {
-    Layout(kLandscape);
 }
 
 BOOL CSelectButtonDlg::OnInitDialog() {

@@ -9,7 +9,7 @@
 #include "remote/views/control_helpers.h"
 #include "remote/views/screen_orientation.h"
 
-class CSelectButtonDlg : public CBaseDialog, public COrientationLayout {
+class CSelectButtonDlg : public CBaseDialog, public CTableLayout {
   public:
     static constexpr UINT kXId = 1000;
     static constexpr UINT kYId = 1001;
@@ -21,10 +21,6 @@ class CSelectButtonDlg : public CBaseDialog, public COrientationLayout {
     CButtonModel* GetResult();
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
 
   protected:
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
@@ -33,8 +29,8 @@ class CSelectButtonDlg : public CBaseDialog, public COrientationLayout {
 
   private:
     std::vector<CControlPlace> Places();
-    void CreateControls(ScreenOrientation orientation);
-    void Layout(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
 
     LONG m_x;
     LONG m_y;

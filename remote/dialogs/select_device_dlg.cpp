@@ -64,25 +64,9 @@ void CSelectDeviceDlg::CreateControls(ScreenOrientation orientation) {
                     this, IDCANCEL);
 }
 
-void CSelectDeviceDlg::Layout(ScreenOrientation orientation) {
+void CSelectDeviceDlg::PlaceControls(ScreenOrientation orientation) {
     MoveToPlaces(SelectDevicePlaces(&m_list, &m_create, &m_ok, &m_cancel), orientation);
     RemoveScrollStyles(this);
-}
-
-void CSelectDeviceDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CSelectDeviceDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CSelectDeviceDlg::LayoutPortrait() {
-    Layout(kPortrait);
-}
-
-void CSelectDeviceDlg::LayoutLandscape() {
-    Layout(kLandscape);
 }
 
 void CSelectDeviceDlg::AddDeviceFileItem(void* target, const CString& folder,

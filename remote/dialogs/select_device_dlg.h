@@ -4,11 +4,12 @@
 
 #include "platform/classlib/ctrl_wrappers.h"
 #include "remote/dialogs/device_list_ctrl.h"
+#include "remote/dialogs/dialog_support.h"
 #include "remote/views/base_dialog.h"
 #include "remote/views/control_helpers.h"
 #include "remote/views/screen_orientation.h"
 
-class CSelectDeviceDlg : public CBaseDialog, public COrientationLayout {
+class CSelectDeviceDlg : public CBaseDialog, public CTableLayout {
   public:
     static constexpr UINT kListId = 1000;
     static constexpr UINT kCreateId = 1001;
@@ -16,10 +17,6 @@ class CSelectDeviceDlg : public CBaseDialog, public COrientationLayout {
     CSelectDeviceDlg();
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
 
     // Lists one device file (the folder-walk's callback).
     static void AddDeviceFileItem(void* dialog, const CString& folder, const CString& fileName);
@@ -28,8 +25,8 @@ class CSelectDeviceDlg : public CBaseDialog, public COrientationLayout {
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
 
   private:
-    void CreateControls(ScreenOrientation orientation);
-    void Layout(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
     void FillList();
     void TakeCheckedDevices();
     void OnCreateDevice();

@@ -54,21 +54,8 @@ void CSelectLabelDlg::CreateControls(ScreenOrientation orientation) {
                     this, IDCANCEL);
 }
 
-void CSelectLabelDlg::CreatePortrait() {
-    CreateControls(kPortrait);
-}
-
-void CSelectLabelDlg::CreateLandscape() {
-    CreateControls(kLandscape);
-}
-
-void CSelectLabelDlg::LayoutPortrait() {
-    MoveToPlaces(Places(), kPortrait);
-    RemoveScrollStyles(this);
-}
-
-void CSelectLabelDlg::LayoutLandscape() {
-    MoveToPlaces(Places(), kLandscape);
+void CSelectLabelDlg::PlaceControls(ScreenOrientation orientation) {
+    MoveToPlaces(Places(), orientation);
     RemoveScrollStyles(this);
 }
 

@@ -7,7 +7,7 @@
 #include "remote/views/control_helpers.h"
 #include "remote/views/screen_orientation.h"
 
-class CSelectLabelDlg : public CBaseDialog, public COrientationLayout {
+class CSelectLabelDlg : public CBaseDialog, public CTableLayout {
   public:
     static constexpr UINT kListId = 1000;
 
@@ -17,17 +17,14 @@ class CSelectLabelDlg : public CBaseDialog, public COrientationLayout {
     const CString& GetLabel() const { return m_label; }
 
     BOOL OnInitDialog() override;
-    void LayoutPortrait() override;
-    void LayoutLandscape() override;
-    void CreatePortrait() override;
-    void CreateLandscape() override;
 
   protected:
     void OnOK() override;
 
   private:
     std::vector<CControlPlace> Places();
-    void CreateControls(ScreenOrientation orientation);
+    void CreateControls(ScreenOrientation orientation) override;
+    void PlaceControls(ScreenOrientation orientation) override;
     void AddLabels();
 
     CString m_label;
