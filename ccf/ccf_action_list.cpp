@@ -1,5 +1,16 @@
 #include "ccf/ccf_action_list.h"
 
+#include <algorithm>
+
+namespace {
+
+// What one action entry may allocate beyond its code (which charges itself).
+constexpr uint64_t kLargestAction =
+    std::max({sizeof(CCFIRAction), sizeof(CCFAliasButtonAction), sizeof(CCFJumpAction),
+              sizeof(CCFDelayAction), sizeof(CCFIgnoredAction), sizeof(CCFDeviceAliasAction)});
+
+} // namespace
+
 CCFActionList::CCFActionList(CCFLoadContext& context, uint32_t offset)
     : CCFObject(offset), count_(context.Bytes().U8(offset)),
       secondByte_(context.Bytes().U8(uint64_t{offset} + 1)),
@@ -7,8 +18,7 @@ CCFActionList::CCFActionList(CCFLoadContext& context, uint32_t offset)
     uint64_t entry = uint64_t{offset} + kHeaderSize;
     for (size_t i = 0; i < count_; ++i, entry += CCFAction::kEntrySize) {
         // An entry cut off by the end of the file ends the list there.
-        if (!context.Bytes().Has(entry, CCFAction::kEntrySize) ||
-            !context.Charge(CCFAction::kEntrySize))
+        if (!context.Bytes().Has(entry, CCFAction::kEntrySize) || !context.Charge(kLargestAction))
             break;
         actions_[i] = CreateCCFAction(context, static_cast<uint32_t>(entry), this);
     }
@@ -29,7 +39,9 @@ std::unique_ptr<CCFIterator<CCFAction>> CCFActionList::NewActionIterator() const
 CCFActionList* CreateCCFActionList(CCFLoadContext& context, uint32_t reference) {
     if (reference == 0 || !context.Bytes().Has(reference, CCFActionList::kHeaderSize))
         return nullptr;
-    if (!context.Charge(CCFActionList::kHeaderSize))
+    // The array of every claimed entry is allocated with the list.
+    const uint64_t claimed = context.Bytes().U8(reference);
+    if (!context.Charge(sizeof(CCFActionList) + claimed * sizeof(CCFAction*)))
         return nullptr;
     return context.Arena().New<CCFActionList>(context, reference);
 }

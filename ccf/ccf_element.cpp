@@ -1,6 +1,11 @@
 #include "ccf/ccf_element.h"
 
+#include <algorithm>
+
 namespace {
+
+// A text's allocation at most: a length byte's worth of characters and the terminator.
+constexpr uint64_t kLongestText = 256;
 
 CCFColors* CreateColors(CCFLoadContext& context, uint32_t offset, CCFForm form) {
     if (form == CCFForm::kGray)
@@ -48,10 +53,12 @@ std::unique_ptr<CCFIterator<CCFButton>> CCFPanelItem::NewButtonIterator() const 
 
 std::span<CCFPanelItem*> CreateCCFPanelItems(CCFLoadContext& context, uint64_t offset, size_t count,
                                              CCFForm form) {
+    if (!context.Charge(count * sizeof(CCFPanelItem*)))
+        return {};
     std::span<CCFPanelItem*> items = context.Arena().NewArray<CCFPanelItem*>(count);
     for (size_t i = 0; i < count; ++i, offset += CCFPanelItem::kSize) {
         if (!context.Bytes().Has(offset, CCFPanelItem::kSize) ||
-            !context.Charge(CCFPanelItem::kSize))
+            !context.Charge(std::max(sizeof(CCFGrayPanelItem), sizeof(CCFColorPanelItem))))
             break;
         const auto at = static_cast<uint32_t>(offset);
         if (form == CCFForm::kGray)
@@ -90,7 +97,8 @@ CCFFrame* CreateCCFFrame(CCFLoadContext& context, uint32_t reference, CCFForm fo
     if (reference == 0 || !context.Bytes().Has(reference, CCFFrame::HeaderSize(form)))
         return nullptr;
     CCFFrameScope scope(context, reference);
-    if (!scope.Entered() || !context.Charge(CCFFrame::HeaderSize(form)))
+    if (!scope.Entered() ||
+        !context.Charge(std::max(sizeof(CCFGrayFrame), sizeof(CCFColorFrame)) + kLongestText))
         return nullptr;
     if (form == CCFForm::kGray)
         return context.Arena().New<CCFGrayFrame>(context, reference);
@@ -134,7 +142,7 @@ std::unique_ptr<CCFIterator<CCFActionList>> CCFButton::NewActionListIterator() c
 CCFButton* CreateCCFButton(CCFLoadContext& context, uint32_t reference, CCFForm form) {
     if (reference == 0 || !context.Bytes().Has(reference, CCFButton::RecordSize(form)))
         return nullptr;
-    if (!context.Charge(CCFButton::RecordSize(form)))
+    if (!context.Charge(std::max(sizeof(CCFGrayButton), sizeof(CCFColorButton)) + kLongestText))
         return nullptr;
     if (form == CCFForm::kGray)
         return context.Arena().New<CCFGrayButton>(context, reference);

@@ -5,7 +5,7 @@
 #include "ccf/ccf_icon.h"
 
 CCFLoadContext::CCFLoadContext(CCFBytes bytes, CCFArena& arena)
-    : bytes_(bytes), arena_(arena),
+    : bytes_(bytes), arena_(arena), usedBefore_(arena.BytesUsed()),
       budget_(kBudgetBase + kBudgetPerFileByte * static_cast<uint64_t>(bytes.Size())) {}
 
 bool CCFLoadContext::EnterFrame(uint32_t offset) {

@@ -4,9 +4,10 @@
 //
 // References may point anywhere, and one record may be referenced many times; since every
 // reference gets its own copy in the tree, a small hostile file could ask for an exponential
-// number of objects. The budget is charged with the bytes each record covers (an icon with its
-// pixel data), so the tree stays within a fixed multiple of the file's size; once it is spent,
-// every further child is left out. Frames hold frames: their nesting is bounded, and a frame
+// number of objects. The budget bounds the bytes the tree takes in its arena: every allocation
+// counts (objects, the arrays of the entries a record claims, texts, icon indices), so the tree
+// stays within a fixed multiple of the file's size and loads in time linear in it; once it is
+// spent, every further child is left out. Frames hold frames: their nesting is bounded, and a frame
 // that contains itself is cut where it repeats.
 #pragma once
 
@@ -31,13 +32,13 @@ class CCFLoadContext {
     const CCFBytes& Bytes() const { return bytes_; }
     CCFArena& Arena() const { return arena_; }
 
-    // Takes `bytes` from the budget; false (and nothing taken) when too little is left.
-    bool Charge(uint64_t bytes) {
-        if (bytes > budget_)
-            return false;
-        budget_ -= bytes;
-        return true;
-    }
+    // Whether `bytes` more may be allocated for the tree: false when what the arena already holds
+    // for it and `bytes` would exceed the budget. The arena's own count is the charge, so a
+    // record asks up front for what it is about to allocate (its arrays of claimed entries).
+    bool Charge(uint64_t bytes) const { return Used() + bytes <= budget_; }
+    // Bytes the tree holds in the arena so far.
+    uint64_t Used() const { return arena_.BytesUsed() - usedBefore_; }
+    uint64_t Budget() const { return budget_; }
 
     // Frame nesting: Enter is refused past the depth bound and for a frame already on the path.
     bool EnterFrame(uint32_t offset);
@@ -56,6 +57,7 @@ class CCFLoadContext {
   private:
     CCFBytes bytes_;
     CCFArena& arena_;
+    uint64_t usedBefore_;
     uint64_t budget_;
     std::vector<uint32_t> framePath_;
     CCFOffsetSet devicesSeen_;

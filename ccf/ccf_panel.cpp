@@ -1,5 +1,7 @@
 #include "ccf/ccf_panel.h"
 
+#include <algorithm>
+
 CCFPanel::CCFPanel(CCFLoadContext& context, uint32_t offset)
     : CCFObject(offset), flag_((context.Bytes().U32(uint64_t{offset} + 4) & 0x80000000u) != 0),
       count_(context.Bytes().U8(uint64_t{offset} + 8)),
@@ -21,9 +23,12 @@ CCFPanel* CreateCCFPanelChain(CCFLoadContext& context, uint32_t reference, CCFFo
     seen.Clear();
     CCFPanel* first = nullptr;
     CCFPanel* last = nullptr;
+    // A panel allocates the array of every item it claims with itself.
     while (reference != 0 && seen.Insert(reference) &&
            context.Bytes().Has(reference, CCFPanel::kHeaderSize) &&
-           context.Charge(CCFPanel::kHeaderSize)) {
+           context.Charge(std::max(sizeof(CCFGrayPanel), sizeof(CCFColorPanel)) +
+                          uint64_t{context.Bytes().U8(uint64_t{reference} + 8)} *
+                              sizeof(CCFPanelItem*))) {
         CCFPanel* panel;
         if (form == CCFForm::kGray)
             panel = context.Arena().New<CCFGrayPanel>(context, reference);

@@ -7,6 +7,12 @@ function(zirk_warnings target)
     endif()
 endfunction()
 
+# The tests run under ThreadSanitizer as well (label "threads", target thread_tests): the modules
+# whose threads meet (the kernel, the window manager, the front ends, the class library, the
+# driver, the speech engine) and every end-to-end test in tests/.
+set(ZIRK_THREAD_TEST_TARGETS kernel_tests user_tests host_tests classlib_tests
+    classlib_window_tests tarvel_tests tarvel_library_tests voice_tests)
+
 # zirk_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # A GoogleTest executable registered with CTest. Tests see ZIRK_SOURCE_DIR in their environment
 # and the build folder as the compiled-in string ZIRK_BINARY_DIR.
@@ -17,8 +23,14 @@ function(zirk_add_test name)
     zirk_warnings(${name})
     # The binary folder is compiled in: the discovered tests can carry one environment value only.
     target_compile_definitions(${name} PRIVATE ZIRK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(labels)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(name IN_LIST ZIRK_THREAD_TEST_TARGETS OR folder MATCHES "^tests(/|$)")
+        set(labels LABELS threads)
+        set_property(GLOBAL APPEND PROPERTY ZIRK_THREAD_TESTS ${name})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${labels})
 endfunction()
 
 # zirk_add_fuzzer(name SOURCES a.cpp LIBS lib1 [CORPUS dir])

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once with g++, once with clang under AddressSanitizer
-# and UndefinedBehaviorSanitizer, where the fuzz targets also run for a bounded time each.
+# and UndefinedBehaviorSanitizer, where the fuzz targets also run for a bounded time each; then
+# the tests of the modules whose threads meet once more under ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -18,4 +19,11 @@ cmake --build "$top/build-sanitize" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
+
+# ThreadSanitizer over the tests of the modules whose threads meet (label "threads").
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-tsan" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_TSAN=ON -DZIRK_BENCHMARKS=OFF
+cmake --build "$top/build-tsan" -j"$jobs" --target thread_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir "$top/build-tsan" --output-on-failure -j"$jobs" -L threads
 echo "All tests passed."

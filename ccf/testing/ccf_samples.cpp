@@ -118,4 +118,27 @@ File LargeFile(int devices, int panels, int buttons) {
     return f;
 }
 
+File AmplifyingFile(int devices) {
+    Button button;
+    button.label = std::string(255, 'x');
+    button.actions = ListOf({DelayAction(1)});
+    button.actions->count = 255;
+    button.id = "button";
+    std::vector<Item> items{ButtonItem(0, 0, button)};
+    for (int i = 1; i < 255; ++i)
+        items.push_back(RawItem(0, 0, 1, Ref{"button"}));
+    File file;
+    for (int d = 0; d < devices; ++d) {
+        Device device;
+        device.name = "d" + std::to_string(d);
+        Panel own = PanelOf({});
+        own.next = Ref{"shared"};
+        device.panels = {own};
+        file.devices.push_back(device);
+    }
+    file.devices[0].panels.push_back(PanelOf(items, "shared"));
+    file.devices[0].panels[0].next.reset();
+    return file;
+}
+
 } // namespace ccftest

@@ -13,4 +13,9 @@ File RichFile(bool color);
 // with their own 8-bit icons and an infrared code.
 File LargeFile(int devices, int panels, int buttons);
 
+// A hostile file that asks for far more than its size: `devices` devices share one panel of 255
+// items, each item the same button with a 255-character label and an action list claiming 255
+// entries.
+File AmplifyingFile(int devices);
+
 } // namespace ccftest

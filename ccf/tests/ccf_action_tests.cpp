@@ -241,3 +241,21 @@ TEST_F(CcfActions, WaitThenTwoCodesEachSentOnce) {
     EXPECT_EQ(frames[0].command, 0x20);
     EXPECT_EQ(frames[1].command, 0x21);
 }
+
+// Repaired: a learned code of more pairs than the record holds went out as nothing. Six NEC
+// frames (204 pairs, the first one-off, five repeated) send the two whole frames that fit.
+TEST_F(CcfActions, LongLearnedCodeSendsTheWholeFramesThatFit) {
+    IRCode frame = Nec(0x04, 0x08);
+    IRCode code{"long", 0, 109, frame.once, {}, ""};
+    for (int i = 0; i < 5; ++i)
+        code.repeat.insert(code.repeat.end(), frame.once.begin(), frame.once.end());
+    ASSERT_EQ(code.once.size() + code.repeat.size(), 204u);
+    Loaded l = WithButtons({WithActions({IRAction(code)})});
+    EXPECT_EQ(ButtonAt(l, 0)->ActionList()->Actions()[0]->Execute(nullptr), 1);
+    const std::vector<NecFrame> frames = DecodeNec(handheld::infrared::emitted());
+    ASSERT_EQ(frames.size(), 2u) << handheld::infrared::emitted_text();
+    for (const NecFrame& f : frames) {
+        EXPECT_EQ(f.address, 0x04);
+        EXPECT_EQ(f.command, 0x08);
+    }
+}

@@ -37,6 +37,13 @@ Device Named(const std::string& name, const std::string& id = "") {
     return d;
 }
 
+// What a tree may take in its arena: the budget, and the few texts of the one record that is
+// built past it before the next charge is refused.
+uint64_t BudgetWithSlack(size_t fileBytes) {
+    return CCFLoadContext::kBudgetBase + CCFLoadContext::kBudgetPerFileByte * fileBytes +
+           (16u << 10);
+}
+
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
@@ -195,12 +202,29 @@ TEST(CcfDamage, SharedRecordsCannotMakeTheTreeExplode) {
     ASSERT_TRUE(e.tree);
     const WalkCounts counts = WalkCCFTree(*e.tree);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The budget lets the tree cover at most a fixed multiple of the file's bytes.
-    const uint64_t budget =
-        CCFLoadContext::kBudgetBase + CCFLoadContext::kBudgetPerFileByte * w.bytes.size();
-    EXPECT_LE(counts.items * CCFPanelItem::kSize, budget);
-    EXPECT_GT(counts.frames, 1000u); // the beginning of the tree is kept
+    // The budget lets the tree take at most a fixed multiple of the file's bytes.
+    EXPECT_LE(e.tree->ArenaBytes(), BudgetWithSlack(w.bytes.size()));
+    EXPECT_GT(counts.frames, 50u); // the beginning of the tree is kept
     EXPECT_LT(elapsed, std::chrono::seconds(30));
+}
+
+// Repaired: the budget charges what a record makes the reader allocate (the array of every entry
+// a list or panel claims, texts), not only the record's bytes. Devices sharing a panel of 255
+// copies of one button, whose list claims 255 entries and whose label has 255 characters, asked
+// for about 2.5 KB per 70 bytes charged: some 3000 times the file's size.
+TEST(CcfDamage, ClaimedEntriesAndTextsCountAgainstTheBudget) {
+    Written w = WriteCcf(AmplifyingFile(80));
+    Exact e = LoadExact(w.bytes, w.bytes.size());
+    ASSERT_TRUE(e.tree);
+    EXPECT_LE(e.tree->ArenaBytes(), BudgetWithSlack(w.bytes.size()))
+        << "a file of " << w.bytes.size() << " bytes";
+    // The beginning is kept whole: the first device's shared panel and its buttons.
+    CCFPanel* own = e.tree->FirstDevice()->FirstPanel();
+    ASSERT_TRUE(own && own->Next());
+    auto items = own->Next()->Items();
+    ASSERT_EQ(items.size(), 255u);
+    ASSERT_TRUE(items[254] && items[254]->Button());
+    EXPECT_EQ(std::string(items[254]->Button()->Label().Get()), std::string(255, 'x'));
 }
 
 TEST(CcfDamage, CountsThatRunPastTheEndKeepWhatIsPresent) {

@@ -21,5 +21,7 @@ int main(int argc, char** argv) {
     Save(folder, "rich_grey.ccf", ccftest::WriteCcf(ccftest::RichFile(false)).bytes);
     Save(folder, "rich_colour.ccf", ccftest::WriteCcf(ccftest::RichFile(true)).bytes);
     Save(folder, "large.ccf", ccftest::WriteCcf(ccftest::LargeFile(2, 2, 3)).bytes);
+    // Large enough that its copies reach the load budget (and lets inputs grow to its size).
+    Save(folder, "amplifying.ccf", ccftest::WriteCcf(ccftest::AmplifyingFile(40)).bytes);
     return 0;
 }

@@ -131,6 +131,57 @@ TEST(CcfIrCode, CodesThatCannotBeSentAsTheyAreAreRefused) {
     }
 }
 
+// Repaired: a code of more than 100 pairs is cut after the last whole frame that fits instead of
+// being refused; a frame ends at a space ten times the median space or longer.
+TEST(CcfIrCode, LongCodesKeepTheWholeFramesThatFit) {
+    // A frame of 30 pairs: 29 bits of space 2, then a gap of 40.
+    std::vector<Pair> frame = Pairs(29, {1, 2});
+    frame.push_back({1, 40});
+    auto frames = [&](int n) {
+        std::vector<Pair> pairs;
+        for (int i = 0; i < n; ++i)
+            pairs.insert(pairs.end(), frame.begin(), frame.end());
+        return pairs;
+    };
+    struct Case {
+        const char* what;
+        IRCode code;
+        int count; // 0: refused
+        int repeatStart;
+    } cases[] = {
+        {"four frames, once: three fit", {"", 0, 109, frames(4), {}, ""}, 180, 0},
+        {"one frame once, three repeated: the repeat pairs that fit",
+         {"", 0, 109, frames(1), frames(3), ""},
+         180,
+         60},
+        {"three frames once, one repeated: no repeat pair fits",
+         {"", 0, 109, frames(3), frames(1), ""},
+         180,
+         0},
+        {"a gap 9 times the median is no frame end",
+         {"", 0, 109, Pairs(100, {1, 2}), {{1, 18}, {1, 2}}, ""},
+         0,
+         0},
+        {"no frame end within the first 100 pairs",
+         {"", 0, 109, Pairs(101, {1, 2}), {{1, 40}}, ""},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneCode one = Read(c.code);
+        ASSERT_TRUE(one.raw);
+        IrCodeBuffer record;
+        EXPECT_EQ(ConvertCCFRawCode(*one.raw, &record), c.count != 0);
+        EXPECT_EQ(record.count, c.count);
+        EXPECT_EQ(record.repeatStart, c.repeatStart);
+        if (c.count) {
+            EXPECT_EQ(record.period, 26);
+            EXPECT_EQ(record.durations[c.count - 1], -40 * 26) << "ends with the frame's gap";
+        }
+    }
+}
+
 TEST(CcfIrCode, CodesAtTheRecordsCapacity) {
     // 100 pairs fill all 200 entries: the trailing gap is left out, nothing is written past.
     {

@@ -11,8 +11,13 @@
 #include "driver/Tarvel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (std::unique_ptr<CCFFile> tree = CreateCCFFile(data, size))
+    if (std::unique_ptr<CCFFile> tree = CreateCCFFile(data, size)) {
+        // The tree stays within the load budget, but for the texts of the record built past it.
+        if (tree->ArenaBytes() >
+            CCFLoadContext::kBudgetBase + CCFLoadContext::kBudgetPerFileByte * size + (16u << 10))
+            std::abort();
         ccftest::WalkCCFTree(*tree);
+    }
 
     CCFArena arena;
     CCFLoadContext context{CCFBytes(data, size), arena};

@@ -49,7 +49,7 @@ unsigned FindNextGap(const IrCodeBuffer* code, unsigned from, int reference) {
 
 void AnalyseRepeats(IrCodeBuffer* code) {
     int g1 = FindLongestSpace(code);
-    if (g1 <= 0)
+    if (g1 <= 0 || Magnitude(code->durations[g1]) < kShortestFrameGap)
         return;
     unsigned g2 = FindNextGap(code, static_cast<unsigned>(g1) + 1, code->durations[g1]);
     int between = static_cast<int>(g2) - g1 - 1;

@@ -21,10 +21,16 @@ void Add(std::vector<int32_t>& signal, int32_t duration) {
         signal.push_back(duration);
 }
 
-void AddBits(const LircRemote& r, std::vector<int32_t>& signal, uint64_t value, int bits) {
+// `position` counts the data bits written so far (pre data, code, post data).
+void AddBits(const LircRemote& r, std::vector<int32_t>& signal, uint64_t value, int bits,
+             int& position) {
     for (int i = bits - 1; i >= 0; --i) {
         bool set = (value >> i) & 1;
         auto [first, second] = set ? r.one : r.zero;
+        if (r.rc6 && ++position == r.toggleBit) {
+            first *= 2;
+            second *= 2;
+        }
         if (r.biphase && set) {
             Add(signal, -first); // a one: space, then pulse
             Add(signal, second);
@@ -65,8 +71,9 @@ std::optional<LircRemote> ReadLircRemote(const std::filesystem::path& file) {
         else if (key == "name")
             r.name = a;
         else if (key == "flags") {
-            r.biphase =
-                a.find("RC5") != std::string::npos || a.find("SHIFT_ENC") != std::string::npos;
+            r.rc6 = a.find("RC6") != std::string::npos;
+            r.biphase = r.rc6 || a.find("RC5") != std::string::npos ||
+                        a.find("SHIFT_ENC") != std::string::npos;
             r.constLength = a.find("CONST_LENGTH") != std::string::npos;
         } else if (key == "header")
             r.header = {std::stoi(a), std::stoi(b)};
@@ -92,6 +99,8 @@ std::optional<LircRemote> ReadLircRemote(const std::filesystem::path& file) {
             r.postData = Number(a);
         else if (key == "gap")
             r.gap = std::stoi(a);
+        else if (key == "toggle_bit")
+            r.toggleBit = std::stoi(a);
         else if (key == "frequency")
             r.frequency = std::stoi(a);
     }
@@ -103,9 +112,10 @@ std::vector<int32_t> Frame(const LircRemote& r, uint64_t code) {
     Add(signal, r.header.first);
     Add(signal, -r.header.second);
     Add(signal, r.plead);
-    AddBits(r, signal, r.preData, r.preDataBits);
-    AddBits(r, signal, code, r.bits);
-    AddBits(r, signal, r.postData, r.postDataBits);
+    int position = 0;
+    AddBits(r, signal, r.preData, r.preDataBits, position);
+    AddBits(r, signal, code, r.bits, position);
+    AddBits(r, signal, r.postData, r.postDataBits, position);
     Add(signal, r.ptrail);
     // The receiver cannot tell a trailing space from the gap that follows.
     if (!signal.empty() && signal.back() < 0)

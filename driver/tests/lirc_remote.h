@@ -14,7 +14,9 @@ namespace tarvel_test {
 
 struct LircRemote {
     std::string name;
-    bool biphase = false; // RC5 / SHIFT_ENC; otherwise space (or pulse) encoded
+    bool biphase = false; // RC5 / RC6 / SHIFT_ENC; otherwise space (or pulse) encoded
+    bool rc6 = false;     // bi-phase whose toggle bit lasts twice as long
+    int toggleBit = 0;    // 1-based from the first data bit; 0 when there is none
     bool constLength = false;
     std::pair<int, int> header{0, 0};
     std::pair<int, int> one{0, 0};

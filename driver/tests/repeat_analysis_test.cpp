@@ -62,18 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{
             "no second gap and fewer entries after it", {500, -500, 500, -10000, 500, -500}, 6, 4},
         AnalysisCase{"a mark longer than the gap ends the second frame",
-                     {500, -500, 500, -1000, 500, 900, -100},
+                     {500, -500, 500, -10000, 500, 9000, -100},
                      6,
                      4},
-        AnalysisCase{"1200 is not more than 20 % longer than 1000: the first stays",
-                     {500, -1000, 500, -1200, 500},
+        AnalysisCase{"12000 is not more than 20 % longer than 10000: the first stays",
+                     {500, -10000, 500, -12000, 500},
                      2,
                      0},
-        AnalysisCase{"1201 is", {500, -1000, 500, -1201, 500}, 5, 4},
+        AnalysisCase{"12001 is", {500, -10000, 500, -12001, 500}, 5, 4},
         // Repaired: a first-frame entry of 0 matches only 0, instead of dividing by zero.
-        AnalysisCase{"a zero entry matches zero", {0, -500, 500, -9000, 0, -500, 500}, 4, 0},
+        AnalysisCase{"a zero entry matches zero", {0, -500, 500, -19000, 0, -500, 500}, 4, 0},
         AnalysisCase{
-            "a zero entry does not match a mark", {0, -500, 500, -9000, 300, -500, 500}, 7, 4}));
+            "a zero entry does not match a mark", {0, -500, 500, -19000, 300, -500, 500}, 7, 4},
+        // Repaired: a space shorter than any frame gap lies inside a frame (one captured
+        // bi-phase frame): the code stays whole instead of being cut at its longest bit.
+        AnalysisCase{"the longest space under 10 ms",
+                     {889, -889, 1778, -1778, 889, -9999, 889, -889, 1778},
+                     9,
+                     0}));
 
 TEST(LongestSpace, EarliestOfSimilarSpacesWins) {
     IrCodeBuffer code = Code(26, {500, -1000, 500, -1200, 500, -1100});

@@ -4,6 +4,7 @@
 #include "platform/classlib/property_sheet.h"
 #include "platform/classlib/shell_link.h"
 #include "platform/controls/button.h"
+#include "platform/user/dialogs/modal_dialog.h"
 #include "platform/user/resources/resources.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -76,8 +77,14 @@ INT_PTR CDialog::DoModal() {
         return -1;
     m_bInitDone = FALSE;
     handheld::classlib::PendingCreation pending(this);
-    return DialogBoxIndirectParamW(instance, dialog_template, OwnerForModal(), &AfxDlgProc,
-                                   reinterpret_cast<LPARAM>(this));
+    // The window goes through the object's DestroyWindow, which a dialog may override to act on
+    // its end.
+    return handheld::dialogs::run_modal_indirect(instance, dialog_template, OwnerForModal(),
+                                                 &AfxDlgProc, reinterpret_cast<LPARAM>(this),
+                                                 [this](HWND hwnd) {
+                                                     if (m_hWnd == hwnd)
+                                                         DestroyWindow();
+                                                 });
 }
 
 BOOL CDialog::Create(UINT template_id, CWnd* parent) {

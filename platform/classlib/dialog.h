@@ -27,7 +27,8 @@ class CDialog : public CWnd {
     // Modal: the template stays the caller's and must live until DoModal returns.
     BOOL InitModalIndirect(LPCDLGTEMPLATE dialog_template, CWnd* parent = nullptr,
                            void* dialog_init = nullptr);
-    // The value given to EndDialog; -1 when the dialog could not be made.
+    // The value given to EndDialog; -1 when the dialog could not be made. However the dialog
+    // ended, its window is then destroyed through the object's DestroyWindow.
     virtual INT_PTR DoModal();
     void EndDialog(int result);
 

@@ -59,13 +59,17 @@ std::optional<std::vector<int32_t>> parse(std::string_view text) {
         auto entry = parse_line(line);
         if (!entry)
             return std::nullopt;
-        entries.push_back(*entry);
+        // A zero-length entry has no sign: kept, "space 0" would turn into a pulse.
+        if (*entry != 0)
+            entries.push_back(*entry);
     }
     return entries;
 }
 
 std::string format_entry(int32_t entry) {
-    if (entry >= 0)
+    if (entry == 0)
+        return {};
+    if (entry > 0)
         return "pulse " + std::to_string(entry) + "\n";
     return "space " + std::to_string(-static_cast<int64_t>(entry)) + "\n";
 }

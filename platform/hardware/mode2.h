@@ -13,10 +13,11 @@
 namespace handheld::mode2 {
 
 // Parses the text. Blank lines and lines starting with '#' are skipped; "timeout N" counts as a
-// space. Any other line, or a number above 2^31-1, makes the whole text invalid (nullopt).
+// space; a zero-length pulse or space is no entry. Any other line, or a number above 2^31-1,
+// makes the whole text invalid (nullopt).
 std::optional<std::vector<int32_t>> parse(std::string_view text);
 
-// One line per entry, each ending with '\n'.
+// One line per entry, each ending with '\n'; a 0 entry (neither pulse nor space) writes nothing.
 std::string format(std::span<const int32_t> entries);
 std::string format_entry(int32_t entry);
 

@@ -51,7 +51,9 @@ void TransmitterDecoder::flush(int64_t now) {
             last_fall_ = now;
         close_burst();
     }
-    if (space_from_ && now > *space_from_)
+    // A trailing space too short to round to a microsecond is no entry at all: written, it
+    // would read back as a zero-length mark after the mark.
+    if (space_from_ && now - *space_from_ >= 500)
         emit(now - *space_from_, false);
     space_from_.reset();
 }
@@ -64,7 +66,8 @@ void TransmitterDecoder::reset() {
 }
 
 void TransmitterDecoder::emit(int64_t ns, bool mark) {
-    int64_t us = std::clamp<int64_t>((ns + 500) / 1000, 0, INT32_MAX);
+    // Never 0: a zero entry has no sign, so marks and spaces would stop alternating.
+    int64_t us = std::clamp<int64_t>((ns + 500) / 1000, 1, INT32_MAX);
     sink_(static_cast<int32_t>(mark ? us : -us));
 }
 

@@ -12,8 +12,8 @@ namespace handheld {
 
 class TransmitterDecoder {
   public:
-    // Receives each finished entry in microseconds, rounded to nearest: a mark positive, a
-    // space negative.
+    // Receives each finished entry in microseconds, rounded to nearest (at least 1): a mark
+    // positive, a space negative. Marks and spaces alternate, starting with a mark.
     using Sink = std::function<void(int32_t)>;
     explicit TransmitterDecoder(Sink sink) : sink_(std::move(sink)) {}
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/gdi/objects.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/user.h"
@@ -96,6 +97,13 @@ struct ProgramThread {
     }
 };
 
+// Other threads draw on the screen through its device context while it is shown.
+void present_screen(Presenter& presenter) {
+    auto screen = screen::surface();
+    gdi::GdiLock lock(gdi::gdi_mutex());
+    presenter.present(*screen);
+}
+
 void close_program_windows(DWORD thread) {
     for (auto& w : user::top_level_windows()) {
         if (w.thread == thread && w.visible)
@@ -124,7 +132,7 @@ int run(Presenter& presenter, const std::function<int()>& program,
     });
     InputSink sink(presenter.scale());
     screen::compose(true);
-    presenter.present(*screen::surface());
+    present_screen(presenter);
     bool closed = false;
     for (;;) {
         {
@@ -137,7 +145,7 @@ int run(Presenter& presenter, const std::function<int()>& program,
             break;
         }
         if (screen::compose())
-            presenter.present(*screen::surface());
+            present_screen(presenter);
     }
     if (closed) {
         close_program_windows(state->thread);

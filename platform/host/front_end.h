@@ -3,6 +3,7 @@
 // the program, composing, asking the program to end) is shared here.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string_view>
@@ -38,7 +39,8 @@ class InputSink {
 class Presenter {
   public:
     virtual ~Presenter() = default;
-    // Shows the composed screen (called whenever it changed).
+    // Shows the composed screen (called whenever it changed, with the drawing lock held so that
+    // no other thread draws on it meanwhile).
     virtual void present(const gdi::Surface& screen) = 0;
     // Waits at most `wait` for the user, feeds what came to the sink; false once the user has
     // closed the front end.
@@ -55,14 +57,14 @@ class HeadlessPresenter : public Presenter {
     const std::vector<uint32_t>& frame() const { return frame_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Makes the next poll report that the front end was closed.
+    // Makes the next poll report that the front end was closed (from any thread).
     void close() { closed_ = true; }
 
   private:
     std::vector<uint32_t> frame_;
     int width_ = 0;
     int height_ = 0;
-    bool closed_ = false;
+    std::atomic<bool> closed_ = false;
 };
 
 // Copies a 32-bit screen into 0x00RRGGBB pixels, each repeated scale x scale times.

@@ -35,7 +35,9 @@ void set_mode(Mode m) {
     if (m == current_mode.load())
         return;
     if (m == Mode::virtual_time) {
-        virtual_ns.store(real_ns() + real_offset_ns.load());
+        // A fixed start, not the real reading, so that the same run gives the same timings
+        // (the simulated timers' phase) in every process.
+        virtual_ns.store(std::max(virtual_start_ns, real_ns() + real_offset_ns.load()));
     } else {
         real_offset_ns.store(virtual_ns.load() - real_ns());
     }

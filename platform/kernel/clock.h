@@ -10,7 +10,11 @@ namespace handheld::clock {
 
 enum class Mode { real, virtual_time };
 
-// Switches the mode; virtual time starts at the current reading so time never runs backwards.
+// Virtual time starts here (unless the clock already reads later, since time never runs
+// backwards), so every process that switches to it early starts at the same reading.
+inline constexpr int64_t virtual_start_ns = 60'000'000'000;
+
+// Switches the mode.
 void set_mode(Mode mode);
 Mode mode();
 

@@ -11,6 +11,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/locale.h"
 #include "platform/kernel/memory.h"
+#include "platform/kernel/process_exit.h"
 #include "platform/kernel/processor.h"
 #include "platform/kernel/registers.h"
 #include "platform/kernel/registry.h"

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 
@@ -359,6 +360,27 @@ std::string to_text() {
     return registry_tree::write_text(r.tree);
 }
 
+namespace {
+
+// Renames an unreadable registry file out of the way, so that the next save cannot write over
+// what may still be rescued from it.
+void keep_aside(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        fs::path aside = file;
+        aside += n == 0 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+        if (!fs::exists(aside, ec)) {
+            fs::rename(file, aside, ec);
+            if (!ec)
+                std::cerr << "registry: " << file.string() << " cannot be read; kept as "
+                          << aside.string() << "\n";
+            return;
+        }
+    }
+}
+
+} // namespace
+
 bool load(std::string* error) {
     reset();
     fs::path file = registry_file();
@@ -373,14 +395,27 @@ bool load(std::string* error) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    Tree parsed;
+    std::vector<std::string> skipped;
+    size_t read = 0;
+    bool readable = fs::is_regular_file(file, ec) && in.is_open() && !in.bad();
+    if (readable) {
+        read = registry_tree::parse_text_skipping(content.str(), parsed, skipped);
+        // Nothing but damaged lines: not a registry file at all.
+        readable = read > 0 || skipped.empty();
+    }
+    if (!readable) {
+        in.close();
+        keep_aside(file);
         if (error)
             *error = "cannot read " + file.string();
         return false;
     }
-    Tree parsed;
-    if (!registry_tree::parse_text(content.str(), parsed, error))
-        return false;
+    // A damaged line costs that line alone; the next save writes the file without it.
+    for (const std::string& line : skipped)
+        std::cerr << "registry: left out damaged " << line << "\n";
+    if (error && !skipped.empty())
+        *error = skipped.front();
     auto& r = the_registry();
     std::lock_guard guard(r.lock);
     registry_tree::merge(r.tree, parsed);

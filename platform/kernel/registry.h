@@ -104,8 +104,10 @@ namespace handheld::registry {
 bool load_text(std::string_view text, std::string* error = nullptr);
 // The whole registry in the format above.
 std::string to_text();
-// Replaces the registry by the device root's file (an empty registry when there is none). False
-// when the file cannot be read or is malformed (the registry is then empty).
+// Replaces the registry by the device root's file (an empty registry when there is none). A
+// damaged line is left out and reported on standard error (*error names the first). False when
+// the file cannot be read or holds nothing but damaged lines: it is then renamed aside (suffix
+// ".unreadable") before anything can be written over it, and the registry is empty.
 bool load(std::string* error = nullptr);
 // Writes the device root's file now (it is also written after every change). False when there is
 // no device root or the write failed.

@@ -1,5 +1,6 @@
 // The registry's text form: writing and parsing (format described in registry.h).
 #include <cstdio>
+#include <optional>
 
 #include "platform/kernel/registry.h"
 #include "platform/kernel/registry_tree.h"
@@ -369,9 +370,16 @@ std::string write_text(const Tree& tree) {
     return out;
 }
 
-bool parse_text(std::string_view text, Tree& tree, std::string* error) {
+namespace {
+
+// Reads the lines of a text. A malformed line stops the reading, unless `skipped` is given:
+// then its message goes there and reading goes on (the values under a malformed header have no
+// key and go with it). Returns the number of headers and values read, or nullopt when stopped.
+std::optional<size_t> parse_lines(std::string_view text, Tree& tree, std::string* error,
+                                  std::vector<std::string>* skipped) {
     std::shared_ptr<Key> current;
     size_t number = 0;
+    size_t read = 0;
     size_t pos = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         pos = 3;
@@ -395,14 +403,30 @@ bool parse_text(std::string_view text, Tree& tree, std::string* error) {
         } else if (current) {
             ok = parse_value(line, *current);
         }
-        if (!ok) {
-            if (error)
-                *error = "registry text, line " + std::to_string(number) + ": " +
-                         std::string(line.substr(0, 80));
-            return false;
+        if (ok) {
+            ++read;
+            continue;
         }
+        std::string message = "registry text, line " + std::to_string(number) + ": " +
+                              std::string(line.substr(0, 80));
+        if (!skipped) {
+            if (error)
+                *error = std::move(message);
+            return std::nullopt;
+        }
+        skipped->push_back(std::move(message));
     }
-    return true;
+    return read;
+}
+
+} // namespace
+
+bool parse_text(std::string_view text, Tree& tree, std::string* error) {
+    return parse_lines(text, tree, error, nullptr).has_value();
+}
+
+size_t parse_text_skipping(std::string_view text, Tree& tree, std::vector<std::string>& skipped) {
+    return parse_lines(text, tree, nullptr, &skipped).value_or(0);
 }
 
 } // namespace handheld::registry_tree

@@ -47,6 +47,10 @@ std::string write_text(const Tree& tree);
 // Parses a whole text into `tree` (which should be fresh). False with a message naming the line
 // when the text is malformed.
 bool parse_text(std::string_view text, Tree& tree, std::string* error);
+// Parses a whole text into `tree`, leaving out each malformed line (and the values under a
+// malformed header) with a message naming it in `skipped`. Returns how many headers and values
+// were read.
+size_t parse_text_skipping(std::string_view text, Tree& tree, std::vector<std::string>& skipped);
 // Adds the keys and values of `from` to `into`; true when anything changed.
 bool merge(Tree& into, const Tree& from);
 

@@ -95,10 +95,12 @@ BOOL CButtonLayout::LoadHeader(CArchive& ar) {
     BYTE ignored = 0;
     UINT name_bytes = 0;
     if (!ReadArchiveMagic(ar, IsLayoutMagic) || !ReadArchiveByte(ar, m_version[0]) ||
-        !ReadArchiveByte(ar, m_version[1]) || !ReadArchiveByte(ar, kind) ||
-        !ReadArchiveByte(ar, ignored) || !ReadArchiveString(ar, m_name, &name_bytes))
+        !ReadArchiveByte(ar, m_version[1]) || !ReadArchiveByte(ar, kind))
         return FALSE;
+    // The kind counts as read even when the header ends right after it.
     m_kind = kind;
+    if (!ReadArchiveByte(ar, ignored) || !ReadArchiveString(ar, m_name, &name_bytes))
+        return FALSE;
     // 9 bytes precede the name's text; a longer name than the header holds (a file written
     // elsewhere) leaves nothing to skip.
     UINT used = 7 + name_bytes;

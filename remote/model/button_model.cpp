@@ -1,5 +1,6 @@
 #include "remote/model/button_model.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "remote/model/archive_string.h"
@@ -128,25 +129,22 @@ BOOL CButtonModel::Load(CArchive& ar) {
 }
 
 BOOL CButtonModel::Save(CArchive& ar) {
-    // The record size is 16 bits: strings are cut and trailing codes left out of the file
-    // rather than let it wrap, which would make the reader take codes for the next button.
+    // The record size is 16 bits: strings are cut so that they alone always fit. The reader uses
+    // the size only to tell whether codes follow and never skips by it, so a record whose codes
+    // would make it wrap says 0xFFFF and still holds every code.
     CString texts[4] = {m_keyName.Left(kMaxButtonStringUnits),
                         m_commandName.Left(kMaxButtonStringUnits),
                         m_face.Left(kMaxButtonStringUnits), m_label.Left(kMaxButtonStringUnits)};
     DWORD record_size = kFixedRecordSize;
     for (const CString& text : texts)
         record_size += 2 * static_cast<DWORD>(text.GetLength());
-    WORD stored_codes = 0;
-    for (POSITION pos = m_codes.GetHeadPosition(); pos;) {
-        const CIrCode& code = m_codes.GetNext(pos);
-        if (record_size + code.GetRecordSize() > kMaxRecordSize)
-            break;
-        record_size += code.GetRecordSize();
-        ++stored_codes;
-    }
+    for (POSITION pos = m_codes.GetHeadPosition(); pos;)
+        record_size += m_codes.GetNext(pos).GetRecordSize();
+    // The count field is 16 bits as well: more codes than it holds cannot be stored.
+    WORD stored_codes = static_cast<WORD>(std::min<INT_PTR>(m_codes.GetCount(), 0xFFFF));
 
     std::vector<BYTE> head;
-    PutWord(head, static_cast<WORD>(record_size));
+    PutWord(head, static_cast<WORD>(std::min(record_size, kMaxRecordSize)));
     PutWord(head, m_reserved);
     PutDword(head, m_color);
     PutWord(head, m_hardwareKey);

@@ -40,6 +40,14 @@ void CButtonView::PressNormal() {
     } while (StylusHeld());
 }
 
+CString CButtonView::LearningHintText() {
+    CString text = LanguageText(L"HINT_1_1", L"Press the button on your");
+    text += L"\n";
+    text += LanguageText(L"HINT_1_2", L"hardware remote controller");
+    // The hint's buffer holds 999 units and a terminator: longer language texts are cut.
+    return text.Left(kHintBufferUnits - 1);
+}
+
 void CButtonView::PressLearning() {
     HWND panel = m_panel ? m_panel->m_hWnd : nullptr;
     if (m_model->GetCodeCount() > 0) {
@@ -50,11 +58,7 @@ void CButtonView::PressLearning() {
             return;
         }
     }
-    CString text = LanguageText(L"HINT_1_1", L"Press the button on your");
-    text += L"\n";
-    text += LanguageText(L"HINT_1_2", L"hardware remote controller");
-    // The hint's buffer holds 999 units and a terminator: longer language texts are cut.
-    text = text.Left(kHintBufferUnits - 1);
+    const CString text = LearningHintText();
     CStatic hint;
     if (m_panel && m_panel->m_hWnd) {
         hint.Create(text, kHintStyle, CRect(0, 0, kHintWidth, kHintHeight), m_panel);

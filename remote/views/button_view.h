@@ -47,6 +47,8 @@ class CButtonView : public COrientationLayout {
     void MoveBy(int dx, int dy);
     // Sends, learns or does nothing, by mode; blocks while the stylus stays down.
     void Press();
+    // The text of the hint shown while a code is learned, at most 999 units.
+    static CString LearningHintText();
 
     CButtonModel* GetModel() const { return m_model; }
     RemoteMode GetMode() const { return m_mode; }

@@ -29,41 +29,21 @@ class CGdiObjectSelection : public CGdiSelection {
     HGDIOBJ m_old;
 };
 
-class CTextColorSelection : public CGdiSelection {
+// A value of the DC (text colour, background colour, background mode) set for the guard's life.
+template <class Value, Value (CDC::*Set)(Value)> class CDcValueSelection : public CGdiSelection {
   public:
-    CTextColorSelection(CDC* dc, COLORREF color)
-        : CGdiSelection(dc), m_old(dc ? dc->SetTextColor(color) : 0) {}
-    ~CTextColorSelection() {
+    CDcValueSelection(CDC* dc, Value value)
+        : CGdiSelection(dc), m_old(dc ? (dc->*Set)(value) : Value{}) {}
+    ~CDcValueSelection() {
         if (m_dc)
-            m_dc->SetTextColor(m_old);
+            (m_dc->*Set)(m_old);
     }
 
   private:
-    COLORREF m_old;
+    Value m_old;
 };
 
-class CBkColorSelection : public CGdiSelection {
-  public:
-    CBkColorSelection(CDC* dc, COLORREF color)
-        : CGdiSelection(dc), m_old(dc ? dc->SetBkColor(color) : 0) {}
-    ~CBkColorSelection() {
-        if (m_dc)
-            m_dc->SetBkColor(m_old);
-    }
-
-  private:
-    COLORREF m_old;
-};
-
-class CBkModeSelection : public CGdiSelection {
-  public:
-    // Mode 1 transparent, 2 opaque.
-    CBkModeSelection(CDC* dc, int mode) : CGdiSelection(dc), m_old(dc ? dc->SetBkMode(mode) : 0) {}
-    ~CBkModeSelection() {
-        if (m_dc)
-            m_dc->SetBkMode(m_old);
-    }
-
-  private:
-    int m_old;
-};
+using CTextColorSelection = CDcValueSelection<COLORREF, &CDC::SetTextColor>;
+using CBkColorSelection = CDcValueSelection<COLORREF, &CDC::SetBkColor>;
+// Mode 1 transparent, 2 opaque.
+using CBkModeSelection = CDcValueSelection<int, &CDC::SetBkMode>;

@@ -138,8 +138,10 @@ void CRemotePanelView::ReloadBackground() {
     if (screen.GetDeviceCaps(HORZRES) > screen.GetDeviceCaps(VERTRES))
         TurnPicture(kTurnCounterClockwise);
     MakeBackgroundSurface();
+    // Labels follow a changed button rotation; a turned label has other sides, so it is centred
+    // again as well.
     for (POSITION pos = m_views.GetHeadPosition(); pos;)
-        m_views.GetNext(pos)->ReloadLabel();
+        m_views.GetNext(pos)->Refresh();
 }
 
 // Modes.

@@ -351,6 +351,12 @@ class CountingDialog : public CDialog {
         ready = true;
         return TRUE;
     }
+    // A modal dialog's window ends through the object, while it still exists.
+    BOOL DestroyWindow() override {
+        events().add(::IsWindow(m_hWnd) && !::IsWindowVisible(m_hWnd) ? "destroy hidden"
+                                                                      : "destroy");
+        return CDialog::DestroyWindow();
+    }
     std::atomic<bool> ready{false};
 };
 
@@ -376,7 +382,7 @@ TEST(ClassLibraryDialogs, EndDialogFromAWorkerThread) {
     worker.join();
     EXPECT_EQ(result, 7);
     // Initialised once, covering the screen below the caption line at least.
-    EXPECT_EQ(events().take(), Entries{"init"});
+    EXPECT_EQ(events().take(), (Entries{"init", "destroy hidden"}));
     EXPECT_TRUE(covered);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }

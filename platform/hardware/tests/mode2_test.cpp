@@ -24,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"pulse 9000\r\nspace 4500", std::vector<int32_t>{9000, -4500}},
                       ParseCase{"# captured\n\n  pulse\t12  \ntimeout 100000\n",
                                 std::vector<int32_t>{12, -100000}},
-                      ParseCase{"space 0\npulse 2147483647\n", std::vector<int32_t>{0, 2147483647}},
+                      ParseCase{"space 0\npulse 2147483647\n", std::vector<int32_t>{2147483647}},
+                      ParseCase{"pulse 5\npulse 0\nspace 7\n", std::vector<int32_t>{5, -7}},
                       ParseCase{"pulse 2147483648\n", std::nullopt},
                       ParseCase{"pulse -5\n", std::nullopt}, ParseCase{"pulse\n", std::nullopt},
                       ParseCase{"pulse 12 13\n", std::nullopt},
@@ -35,9 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Mode2Format, WritesOneLinePerEntryAndParsesBack) {
     std::vector<int32_t> entries{9000, -4500, 560, -1690, 0, -2147483647 - 1};
     std::string text = format(entries);
-    EXPECT_EQ(text, "pulse 9000\nspace 4500\npulse 560\nspace 1690\npulse 0\nspace 2147483648\n");
+    // The 0 entry is neither a pulse nor a space and writes no line.
+    EXPECT_EQ(text, "pulse 9000\nspace 4500\npulse 560\nspace 1690\nspace 2147483648\n");
     // The magnitude of the most negative entry is one past what a line may hold.
     entries.pop_back();
+    std::erase(entries, 0);
     EXPECT_EQ(parse(format(entries)), entries);
 }
 

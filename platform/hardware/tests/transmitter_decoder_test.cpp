@@ -71,5 +71,19 @@ TEST(TransmitterDecoder, RoundsToNearestMicrosecond) {
     EXPECT_EQ(h.entries, (std::vector<int32_t>{79, -1}));
 }
 
+TEST(TransmitterDecoder, TrailingSpaceUnderHalfAMicrosecondIsNoEntry) {
+    // Flushed just after the last cycle: marks and spaces still alternate, none is 0.
+    for (int64_t tail : {0, 1, 499, 500}) {
+        DecoderHarness h;
+        int64_t t = h.burst(0, 3, 26'300);
+        t = h.burst(t + 600'000, 3, 26'300);
+        h.decoder.flush(t + tail);
+        std::vector<int32_t> expected{79, -600, 79};
+        if (tail >= 500)
+            expected.push_back(-1);
+        EXPECT_EQ(h.entries, expected) << "tail " << tail;
+    }
+}
+
 } // namespace
 } // namespace handheld

@@ -321,15 +321,59 @@ TEST(KernelRegistryText, MalformedTextChangesNothing) {
     }
 }
 
-TEST(KernelRegistryText, ADamagedFileLeavesAnEmptyRegistry) {
+std::string read_host_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Repaired: a damaged line costs that line alone, instead of the whole registry at the next save.
+TEST(KernelRegistryText, ADamagedLineLosesOnlyThatLine) {
     TempDevice device;
-    device.write_file(L"\\x", "");
     std::filesystem::create_directories(device.root() / ".handheld");
-    std::ofstream(device.root() / ".handheld" / "registry.txt") << "[HKEY_USERS\\x]\ngarbage\n";
+    std::ofstream(device.root() / ".handheld" / "registry.txt")
+        << "[HKEY_USERS\\x]\n\"a\"=dword:1\ngarbage\n\"b\"=sz:kept\n[HKEY_USERS\\y]\n";
     std::string error;
-    EXPECT_FALSE(registry::load(&error));
+    EXPECT_TRUE(registry::load(&error));
+    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_USERS, L"x", 0, 0, &key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_USERS, L"z", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS); // a change writes the file
+    RegCloseKey(key);
+    std::string saved = read_host_file(device.root() / ".handheld" / "registry.txt");
+    for (const char* kept :
+         {"\"a\"=dword:00000001", "\"b\"=sz:kept", "HKEY_USERS\\y]", "HKEY_USERS\\z]"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
+    EXPECT_EQ(saved.find("garbage"), std::string::npos);
+}
+
+// Repaired: a file that cannot be read at all is renamed aside before a change writes a new one.
+TEST(KernelRegistryText, AnUnreadableFileIsKeptAside) {
+    const std::string garbage("\x00\x01\xFFZ\x7F\nnot a registry\n", 22);
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "binary bytes");
+        TempDevice device;
+        auto state = device.root() / ".handheld";
+        std::filesystem::create_directories(state);
+        if (folder)
+            std::filesystem::create_directories(state / "registry.txt" / "inside");
+        else
+            std::ofstream(state / "registry.txt", std::ios::binary) << garbage;
+        std::string error;
+        EXPECT_FALSE(registry::load(&error));
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_USERS, L"x", 0, 0, &key), ERROR_FILE_NOT_FOUND);
+        ASSERT_EQ(RegCreateKeyExW(HKEY_USERS, L"z", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+        if (folder)
+            EXPECT_TRUE(
+                std::filesystem::is_directory(state / "registry.txt.unreadable" / "inside"));
+        else
+            EXPECT_EQ(read_host_file(state / "registry.txt.unreadable"), garbage);
+        EXPECT_NE(read_host_file(state / "registry.txt").find("HKEY_USERS\\z]"), std::string::npos);
+    }
 }
 
 } // namespace

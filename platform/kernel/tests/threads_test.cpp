@@ -326,18 +326,27 @@ TEST_F(KernelThreads, VirtualWaitsSeeASignalGivenInRealTime) {
     CloseHandle(event);
 }
 
-DWORD sleep_a_second(LPVOID) {
-    Sleep(1000);
+std::atomic<bool> wait_over{false};
+
+// Sleeps a virtual second at a time until the wait is over: a single sleep could run before the
+// wait takes its deadline (the thread may start first), and then never pass it.
+DWORD sleep_until_the_wait_is_over(LPVOID) {
+    while (!wait_over) {
+        Sleep(1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return 0;
 }
 
 TEST_F(KernelThreads, AVirtualWaitEndsWhenAnotherThreadMovesTheClockPastItsDeadline) {
     threads::set_virtual_wait_grace(std::chrono::seconds(30));
     HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE sleeper = CreateThread(nullptr, 0, sleep_a_second, nullptr, 0, nullptr);
+    wait_over = false;
+    HANDLE sleeper = CreateThread(nullptr, 0, sleep_until_the_wait_is_over, nullptr, 0, nullptr);
     auto real_start = std::chrono::steady_clock::now();
     EXPECT_EQ(WaitForSingleObject(never, 400), WAIT_TIMEOUT);
     EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::seconds(10));
+    wait_over = true;
     WaitForSingleObject(sleeper, INFINITE);
     CloseHandle(sleeper);
     CloseHandle(never);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "platform/kernel/clock.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/locale.h"
 #include "platform/kernel/threads.h"
@@ -9,6 +13,24 @@
 using handheld::testing::TempDevice;
 
 namespace {
+
+std::string run_clock_probe() {
+    std::string out;
+    if (FILE* pipe = popen(CLOCK_PROBE, "r")) {
+        char buffer[64];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Timings of the simulated hardware follow the clock's phase: two processes must start alike.
+TEST(KernelClock, VirtualTimeStartsAtTheSameReadingInEveryProcess) {
+    std::string first = run_clock_probe();
+    EXPECT_EQ(first, std::to_string(handheld::clock::virtual_start_ns) + "\n");
+    EXPECT_EQ(run_clock_probe(), first);
+}
 
 uint64_t join(const FILETIME& t) {
     return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;

@@ -62,19 +62,24 @@ LRESULT program_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-int program() {
+// A program of one full-screen window of its own class, running until WM_QUIT.
+int run_window_program(const wchar_t* class_name, const wchar_t* title, WNDPROC proc) {
     WNDCLASSW wc{};
-    wc.lpfnWndProc = program_proc;
-    wc.lpszClassName = L"DemoRemote";
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = class_name;
     RegisterClassW(&wc);
-    CreateWindowExW(0, L"DemoRemote", L"Remote", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
-                    nullptr, nullptr);
+    CreateWindowExW(0, class_name, title, WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                    nullptr);
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
     return static_cast<int>(m.wParam);
+}
+
+int program() {
+    return run_window_program(L"DemoRemote", L"Remote", program_proc);
 }
 
 // Reads a PNG back with libpng's own reader.
@@ -113,16 +118,7 @@ LRESULT repeating_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int repeating_program() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = repeating_proc;
-    wc.lpszClassName = L"Repeating";
-    RegisterClassW(&wc);
-    CreateWindowExW(0, L"Repeating", L"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
-                    nullptr);
-    MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0)
-        DispatchMessageW(&m);
-    return 0;
+    return run_window_program(L"Repeating", L"", repeating_proc);
 }
 
 class DriverTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/user/dialogs/dialog_state.h"
 #include "platform/user/dialogs/dialog_template.h"
+#include "platform/user/dialogs/modal_dialog.h"
 #include "platform/user/resources/module_registry.h"
 #include "platform/user/resources/resources.h"
 #include "platform/user/window_manager.h"
@@ -180,7 +181,7 @@ HWND top_level_owner(HWND owner) {
 }
 
 INT_PTR run_modal(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
-                  LPARAM param) {
+                  LPARAM param, const std::function<void(HWND)>& destroy = nullptr) {
     if (owner && !IsWindow(owner)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return -1;
@@ -212,7 +213,10 @@ INT_PTR run_modal(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
         EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) {
         ShowWindow(dialog, SW_HIDE);
-        DestroyWindow(dialog);
+        if (destroy)
+            destroy(dialog);
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
     }
     if (owner && IsWindow(owner) && IsWindowVisible(owner))
         SetActiveWindow(owner);
@@ -220,6 +224,18 @@ INT_PTR run_modal(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
 }
 
 } // namespace
+
+INT_PTR run_modal_indirect(HINSTANCE instance, LPCDLGTEMPLATE dialog_template, HWND owner,
+                           DLGPROC proc, LPARAM init_param,
+                           const std::function<void(HWND)>& destroy) {
+    auto t = read_template(dialog_template, std::nullopt);
+    if (!t) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    return run_modal(instance, *t, owner, proc, init_param, destroy);
+}
+
 } // namespace handheld::dialogs
 
 using namespace handheld::dialogs;

@@ -189,6 +189,16 @@ TEST_F(QdvFile, DamagedHeadersGiveOnlyTheVoiceButton) {
     }
 }
 
+// Repaired: the kind byte comes before the name; a header cut after it keeps it read.
+TEST_F(QdvFile, HeaderCutAfterItsKindByteKeepsTheKind) {
+    for (size_t cut : {6u, 7u, 20u}) {
+        SCOPED_TRACE(cut);
+        WriteDevice(Header(u"TV", 7).bytes().substr(0, cut));
+        CButtonLayout layout(L"", -1, kDevicePath, FALSE);
+        EXPECT_EQ(layout.GetKind(), 7);
+    }
+}
+
 TEST_F(QdvFile, MissingFileLeavesTheLayoutEmpty) {
     CButtonLayout layout(L"", -1, L"\\Program Files\\ZirkRemote\\Devices\\None.qdv", FALSE);
     EXPECT_TRUE(layout.GetButtons().IsEmpty());
@@ -283,36 +293,53 @@ TEST_F(QdvFile, CodeRecordSizeBelowFourEndsLoading) {
     }
 }
 
-// A button whose codes would not fit the 16-bit record size is stored without the codes that do
-// not fit, so that the file still reads back as the same buttons.
-TEST_F(QdvFile, ButtonTooLargeForItsRecordSizeKeepsTheFileReadable) {
-    CButtonLayout layout(L"TV", kCustomDevice, L"", FALSE);
-    CButtonModel big(TRUE);
-    big.SetKeyName(L"BIGG");
-    IrCodeBuffer full{};
-    full.period = 26;
-    full.count = IrCodeBuffer::capacity;
-    for (int i = 0; i < full.count; ++i)
-        full.durations[i] = (i % 2) ? -1000 : 572;
-    for (int i = 0; i < 81; ++i)
-        big.AddCode(CIrCode(full));
-    // 24 + 8 + 81 × 804 + (4 + 4 × 94) is exactly 65536: the 16-bit size would read as 0 and
-    // the reader would take the code count for the next button's record.
-    full.count = 94;
-    big.AddCode(CIrCode(full));
-    layout.GetButtons().AddHead(big);
-    StoreLayout(layout);
-    std::string written = ReadDevice();
+// Repaired: a button whose codes would overflow the 16-bit record size keeps every code. The
+// reader uses the size only to tell whether codes follow, so the record says 0xFFFF.
+TEST_F(QdvFile, ButtonTooLargeForItsRecordSizeKeepsEveryCode) {
+    struct Case {
+        const char* what;
+        int fullCodes;
+        int lastDurations; // a last, shorter code; 0 for none
+    } cases[] = {
+        // 24 + 8 + 81 × 804 + (4 + 4 × 94) is exactly 65536, which would read as 0.
+        {"one byte over", 81, 94},
+        {"100 codes of 200 durations", 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CButtonLayout layout(L"TV", kCustomDevice, L"", FALSE);
+        CButtonModel big(TRUE);
+        big.SetKeyName(L"BIGG");
+        IrCodeBuffer full{};
+        full.period = 26;
+        full.count = IrCodeBuffer::capacity;
+        for (int i = 0; i < full.count; ++i)
+            full.durations[i] = (i % 2) ? -(1000 + i) : 572;
+        for (int i = 0; i < c.fullCodes; ++i)
+            big.AddCode(CIrCode(full));
+        if (c.lastDurations) {
+            full.count = c.lastDurations;
+            big.AddCode(CIrCode(full));
+        }
+        int codes = big.GetCodeCount();
+        layout.GetButtons().AddHead(big);
+        StoreLayout(layout);
+        std::string written = ReadDevice();
+        EXPECT_EQ(written.substr(48, 2), std::string("\xFF\xFF"));
 
-    CButtonLayout reread(L"", -1, kDevicePath, FALSE);
-    auto after = Buttons(reread);
-    ASSERT_EQ(after.size(), Buttons(layout).size());
-    EXPECT_EQ(after[0]->GetKeyName(), L"BIGG");
-    EXPECT_EQ(after[0]->GetCodeCount(), 81);
-    EXPECT_EQ(after[1]->GetKeyName(), L"FUNC1");
-    EXPECT_FALSE(reread.IsModified());
-    StoreLayout(reread);
-    EXPECT_EQ(ReadDevice(), written);
+        CButtonLayout reread(L"", -1, kDevicePath, FALSE);
+        auto after = Buttons(reread);
+        ASSERT_EQ(after.size(), Buttons(layout).size());
+        EXPECT_EQ(after[0]->GetKeyName(), L"BIGG");
+        ASSERT_EQ(after[0]->GetCodeCount(), codes);
+        const CIrCode& last = CodeAt(*after[0], codes - 1);
+        EXPECT_EQ(last.GetDurationCount(), c.lastDurations ? c.lastDurations : 200);
+        EXPECT_EQ(CodeAt(*after[0], codes / 2).GetDurationCount(), 200);
+        EXPECT_EQ(after[1]->GetKeyName(), L"FUNC1");
+        EXPECT_FALSE(reread.IsModified());
+        StoreLayout(reread);
+        EXPECT_EQ(ReadDevice(), written);
+    }
 }
 
 TEST_F(QdvFile, StoredCodeOfMoreThan200DurationsIsKeptWhole) {

@@ -9,6 +9,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/testing/driver.h"
 #include "remote/views/base_dialog.h"
+#include "remote/views/base_property_page.h"
 #include "remote/views/bitmap_buttons.h"
 #include "remote/views/bitmap_rotation.h"
 #include "remote/views/control_helpers.h"
@@ -224,6 +225,40 @@ TEST_F(BitmapButtonTest, ADialogPaintsItsTitleLineOnlyWithATitle) {
         driver.press_key(VK_ESCAPE);
         EXPECT_TRUE(driver.wait_for_exit());
     }
+}
+
+// A settings page always paints its header, "Settings : " and its caption string.
+TEST_F(BitmapButtonTest, ASettingsPagePaintsItsHeader) {
+    Driver driver;
+    std::atomic<HWND> shown{nullptr};
+    driver.start([&] {
+        struct Page : CBasePropertyPage {
+            using CBasePropertyPage::CBasePropertyPage;
+            std::atomic<HWND>* shown = nullptr;
+            BOOL OnInitDialog() override {
+                *shown = m_hWnd;
+                return CBasePropertyPage::OnInitDialog();
+            }
+        } page(401);
+        page.shown = &shown;
+        CPropertySheet sheet(L"Settings");
+        sheet.AddPage(&page);
+        return static_cast<int>(sheet.DoModal());
+    });
+    ASSERT_TRUE(driver.run_until([&] { return shown.load() != nullptr; }));
+    POINT origin{0, 0};
+    ClientToScreen(shown.load(), &origin);
+    auto shot = driver.screen();
+    int rightmostBlue = 0;
+    for (int y = 5; y < 20; ++y)
+        for (int x = 5; x < 200; ++x)
+            if (shot.at(origin.x + x, origin.y + y) == RGB(0, 0, 255))
+                rightmostBlue = std::max(rightmostBlue, x);
+    // "Settings : Sounds" reaches further than "Settings : " alone would.
+    EXPECT_GT(rightmostBlue, 70);
+    EXPECT_EQ(shot.at(origin.x + 120, origin.y + 25), RGB(0, 0, 0));
+    driver.press_key(VK_ESCAPE);
+    EXPECT_TRUE(driver.wait_for_exit());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Button views on a small fixture face library: the tint, the hit test against the face's shape,
 // the landscape mapping of positions and drags, and label placement.
+#include <string>
+
 #include "platform/gdi/objects.h"
+#include "remote/app/language_table.h"
 #include "remote/views/button_view.h"
 #include "views_fixture.h"
 
@@ -230,6 +233,26 @@ TEST_F(ButtonViewPixels, FlatFacesShortPointsAndMissingMasksAreHandled) {
         noModel.Press();
     }
     EXPECT_EQ(handheld::gdi::live_object_count(), before);
+}
+
+TEST_F(ButtonViewPixels, TheLearningHintIsCutToItsBuffer) {
+    EXPECT_EQ(CButtonView::LearningHintText(),
+              CString(L"Press the button on your\nhardware remote controller"));
+    // A language file whose first hint line alone is longer than the buffer.
+    std::string file = "\xFF\xFE";
+    auto add = [&](const std::wstring& text) {
+        for (wchar_t unit : text) {
+            file += static_cast<char>(unit & 0xFF);
+            file += static_cast<char>(unit >> 8);
+        }
+    };
+    add(L"HINT_1_1 " + std::wstring(1500, L'x') + L"\r\nHINT_1_2 y\r\n");
+    device_.write_file(L"\\Program Files\\ZirkRemote\\ZirkRemote.lng", file);
+    CLanguageTable::GetInstance().Load(L"\\Program Files\\ZirkRemote\\ZirkRemote.lng");
+    const CString hint = CButtonView::LearningHintText();
+    CLanguageTable::ReleaseInstance();
+    EXPECT_EQ(hint.GetLength(), 999);
+    EXPECT_EQ(hint, CString(std::wstring(999, L'x').c_str()));
 }
 
 } // namespace

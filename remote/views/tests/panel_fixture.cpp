@@ -95,7 +95,7 @@ void PanelTest::Stop() {
 
 void PanelTest::OnProgram(const std::function<void()>& call) {
     ::SendMessageW(frame_, kRunOnProgram, 0, reinterpret_cast<LPARAM>(&call));
-    driver_.run_until_idle();
+    Settle();
 }
 
 CButtonView* PanelTest::ViewOf(const wchar_t* keyName) const {

@@ -28,6 +28,9 @@ class PanelTest : public ViewsTest {
     CButtonModel* ButtonOf(const wchar_t* keyName) const;
     // A screen point on the face of the button (its label centre).
     POINT PointOn(const wchar_t* keyName) const;
+    // Waits until the program has handled everything (a send or a capture under the sanitizers
+    // takes longer than the driver's own wait).
+    void Settle() { driver_.run_until_idle(std::chrono::seconds(120)); }
     // Runs a call on the program thread and waits for it.
     void OnProgram(const std::function<void()>& call);
     // Compares the screen with reference/<name>.png beside this test.

@@ -1,6 +1,11 @@
 // The remote panel with the real face library and the default receiver layout, driven through
 // the test driver: the screens, sending, learning, design mode and hot keys.
 #include "panel_fixture.h"
+#include "remote/views/face_library.h"
+#include "remote/views/panel_dialogs.h"
+#include <algorithm>
+#include <chrono>
+
 #include "platform/gdi/objects.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
@@ -56,15 +61,37 @@ TEST_F(RemotePanel, ScreensInBothOrientations) {
     }
 }
 
+TEST_F(RemotePanel, LabelsTurnedByTheButtonRotationAreCentredAgain) {
+    Start();
+    auto centreOf = [&](const wchar_t* key) {
+        CButtonView* view = ViewOf(key);
+        int dx = 0, dy = 0;
+        FindLabelCentre(view->GetModel()->GetFace(), GetScreenOrientation() == kLandscape, dx, dy);
+        return view->GetPosition() + CPoint(dx, dy);
+    };
+    for (DWORD rotation : {1u, 2u, 3u, 0u}) {
+        app_->SetButtonRotation(rotation);
+        OnProgram([&] { host_->ReloadBackground(); });
+        // The labels are 32 by 28: turned a quarter, 28 by 32, centred all the same.
+        const CPoint size = rotation % 2 ? CPoint(28, 32) : CPoint(32, 28);
+        for (const wchar_t* key : {L"CH1", L"MUTE", L"F3"})
+            EXPECT_EQ(ViewOf(key)->GetLabelPosition(),
+                      centreOf(key) + CPoint(-size.x / 2, -size.y / 2))
+                << rotation;
+    }
+}
+
 TEST_F(RemotePanel, ATapSendsOnceAndAHeldStylusRepeatsUntilTheLift) {
     ButtonOf(L"CH1")->AddCode(NecCode(kOne));
     Start();
     const POINT on = PointOn(L"CH1");
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kOne}}));
 
     ir::clear_output();
     driver_.hold_stylus(on.x, on.y, 300);
+    Settle();
     const size_t held = Sent().size();
     // A frame and its gap take about 180 ms: held 300 ms, the press sends twice or three times.
     EXPECT_GE(held, 2u);
@@ -81,10 +108,12 @@ TEST_F(RemotePanel, TwoCodesAlternateFromWhereTheLastPressStopped) {
     Start();
     const POINT on = PointOn(L"CH2");
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(Sent(),
               (std::vector<NecFrame>{{kAddress, kOne}, {kAddress, kTwo}, {kAddress, kOne}}));
     ir::clear_output();
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(Sent(),
               (std::vector<NecFrame>{{kAddress, kTwo}, {kAddress, kOne}, {kAddress, kTwo}}));
 }
@@ -97,6 +126,7 @@ TEST_F(RemotePanel, TheFirstViewInOrderTakesATapInAnOverlap) {
     ButtonOf(L"CH2")->SetPosition(30, 1);
     Start();
     driver_.tap(40, 20);
+    Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kOne}}));
 }
 
@@ -105,18 +135,21 @@ TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
     ButtonOf(L"PW")->SetHardwareKey(VK_APP1);
     Start();
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kPower}}));
 
     // Another window becomes active: the keys go back to the system.
     ir::clear_output();
     OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_INACTIVE, 0); });
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_TRUE(Sent().empty());
 
     // Active again, then the panel is re-created (the function-panel toggle): its keys count.
     OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_ACTIVE, 0); });
     OnProgram([&] { host_->CreatePanelView(kMainPanel); });
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_EQ(Sent().size(), 1u);
 
     // The button deleted in design mode: its key is let go.
@@ -126,9 +159,58 @@ TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
     driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
     driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(ButtonOf(L"PW"), nullptr);
     driver_.press_hardware_key(VK_APP1);
+    Settle();
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(RemotePanel, APanelThatGoesLetsGoOfItsHotKeys) {
+    ButtonOf(L"PW")->AddCode(NecCode(kPower));
+    ButtonOf(L"PW")->SetHardwareKey(VK_APP1);
+    Start();
+    OnProgram([&] { Panel()->DestroyWindow(); });
+    driver_.press_hardware_key(VK_APP1);
+    Settle();
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(RemotePanel, TwoQuickVoiceTapsEachPressTheirOwnButton) {
+    // "one" sends one frame, "two" three: the frames sent tell which buttons were pressed.
+    ButtonOf(L"CH1")->AddCode(NecCode(kOne));
+    ButtonOf(L"CH1")->SetCommandName(L"one");
+    for (int i = 0; i < 3; ++i)
+        ButtonOf(L"CH2")->AddCode(NecCode(kTwo));
+    ButtonOf(L"CH2")->SetCommandName(L"two");
+    Start();
+    // One frame's carrier cycles; reading the cycles, unlike the entries, does not end the
+    // burst being sent.
+    const POINT on = PointOn(L"CH1");
+    driver_.tap(on.x, on.y);
+    Settle();
+    const size_t frameCycles = ir::carrier_cycles();
+    ASSERT_GT(frameCycles, 0u);
+    ir::clear_output();
+    OnProgram([&] {
+        host_->PressByName(L"one");
+        host_->PressByName(L"two");
+        host_->PressByName(L"nobody"); // no such command: nothing
+    });
+    // The tap threads hold each press for 500 ms of the clock.
+    auto done = [&] {
+        return ir::carrier_cycles() >= 4 * frameCycles && !ViewOf(L"CH1")->IsPressed() &&
+               !ViewOf(L"CH2")->IsPressed();
+    };
+    // The threads run in real time; the clock is moved on while they wait in it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+        driver_.run_until(done, std::chrono::milliseconds(20));
+        driver_.advance(20);
+    }
+    ASSERT_TRUE(done());
+    driver_.advance(1000);
+    EXPECT_EQ(ir::carrier_cycles(), 4 * frameCycles);
 }
 
 TEST_F(RemotePanel, AHotKeyInLearningModeLearns) {
@@ -137,6 +219,7 @@ TEST_F(RemotePanel, AHotKeyInLearningModeLearns) {
     OnProgram([&] { host_->SetLearningMode(); });
     PlayNec(kTwo);
     driver_.press_hardware_key(VK_APP2);
+    Settle();
     ASSERT_EQ(ButtonOf(L"MUTE")->GetCodeCount(), 1);
     EXPECT_EQ(DecodeNec(EntriesOf(ButtonOf(L"MUTE")->GetCodes().GetHead())).front(),
               (NecFrame{kAddress, kTwo}));
@@ -152,6 +235,7 @@ TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
     // "No": the codes stay, nothing is learned.
     driver_.answer_message_box(IDNO);
     driver_.tap(on.x, on.y);
+    Settle();
     auto boxes = handheld::message_boxes::shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Reset existed command?");
@@ -164,6 +248,7 @@ TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
     driver_.answer_message_box(IDYES);
     PlayNec(kTwo);
     driver_.tap(on.x, on.y);
+    Settle();
     ASSERT_EQ(button->GetCodeCount(), 1);
     EXPECT_EQ(DecodeNec(EntriesOf(button->GetCodes().GetHead())).front(),
               (NecFrame{kAddress, kTwo}));
@@ -174,6 +259,7 @@ TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
     driver_.advance(2000); // the played remote has long gone quiet
     driver_.answer_message_box(IDYES);
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_EQ(button->GetCodeCount(), 0);
     EXPECT_TRUE(button->GetCommandName().IsEmpty());
 }
@@ -191,17 +277,22 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     CButtonModel* first = &layout_->GetButtons().GetHead();
     POINT from = PointOn(L"CH5");
     driver_.drag(from, {from.x - 10, from.y + 4}, 10);
+    Settle();
     EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
     EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 4);
     // Too fast: the first step leaves the face and the button stays.
     from = PointOn(L"CH5");
     driver_.drag(from, {from.x + 100, from.y + 100}, 1);
+    Settle();
     EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
 
     // The arrow keys move the selected button by one pixel.
     driver_.press_key(VK_RIGHT);
+    Settle();
     driver_.press_key(VK_DOWN);
+    Settle();
     driver_.press_key(VK_DOWN);
+    Settle();
     EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 9);
     EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 6);
 
@@ -210,6 +301,7 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
     driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
     driver_.tap(on.x, on.y);
+    Settle();
     EXPECT_NE(&layout_->GetButtons().GetHead(), first);
     CButtonModel* left = ButtonOf(L"CH1");
     ASSERT_NE(left, nullptr);
@@ -219,6 +311,58 @@ TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
     EXPECT_EQ(Panel()->GetViewCount(), 24 - 1);
     // The remaining view still has a live button.
     driver_.tap(PointOn(L"CH1").x, PointOn(L"CH1").y);
+    Settle();
+}
+
+// The dialogs as the program hands them to the panel, answering as a user would.
+class ScriptedDialogs : public CPanelDialogs {
+  public:
+    std::unique_ptr<CButtonModel> SelectButton(CPoint corner) override {
+        proposed = corner;
+        auto button = std::make_unique<CButtonModel>(TRUE);
+        button->SetFace(L"MUTE");
+        button->SetLabel(L"LABELSTOP");
+        button->SetColor(RGB(0, 170, 0));
+        button->SetKeyName(L"NEW");
+        button->SetPosition(static_cast<WORD>(corner.x), static_cast<WORD>(corner.y));
+        button->SetKind(kFunctionKeyButton); // the panel gives it its own kind
+        return button;
+    }
+    void EditButton(CButtonModel* button) override {
+        edited = button;
+        button->SetLabel(L"LABELPLAY");
+    }
+    CPoint proposed{-1, -1};
+    CButtonModel* edited = nullptr;
+};
+
+TEST_F(RemotePanel, TheDesignMenusAddAButtonAtTheHeldPointAndEditTheHeldOne) {
+    ScriptedDialogs dialogs;
+    SetPanelDialogs(&dialogs);
+    Start();
+    OnProgram([&] { host_->SetDesignMode(); });
+    const int before = Panel()->GetViewCount();
+
+    // Held on empty space: "Add button..." proposes that point.
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Add button..."));
+    driver_.tap(90, 240); // below CH-, between F3 and PW
+    Settle();
+    EXPECT_EQ(dialogs.proposed, CPoint(90, 240));
+    ASSERT_NE(ButtonOf(L"NEW"), nullptr);
+    EXPECT_EQ(ButtonOf(L"NEW")->GetKind(), kMainButton);
+    EXPECT_EQ(Panel()->GetViewCount(), before + 1);
+    EXPECT_TRUE(ViewOf(L"NEW")->HitTest(CPoint(112, 262)));
+
+    // Held on it: "Properties" edits that very button and its label is loaded again.
+    const CPoint labelBefore = ViewOf(L"NEW")->GetLabelPosition();
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Properties"));
+    driver_.tap(112, 262);
+    Settle();
+    EXPECT_EQ(dialogs.edited, ButtonOf(L"NEW"));
+    EXPECT_EQ(ViewOf(L"NEW")->GetLabelPosition(), labelBefore); // same size, same centre
+    SetPanelDialogs(nullptr);
 }
 
 } // namespace
