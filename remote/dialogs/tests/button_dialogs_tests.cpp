@@ -94,6 +94,9 @@ TEST_F(ButtonDialogTest, TwoReadsWithoutMacrosEndInLearned) {
     OpenProperties(&empty);
     EXPECT_EQ(ReadText(), L"Read cmd 1");
     ExpectScreen("button_properties");
+    Turn(Orientation::landscape);
+    ExpectScreen("button_properties");
+    Turn(Orientation::portrait);
     PlayCode();
     Tap(Control(CButtonPropertiesDlg::kReadId));
     EXPECT_EQ(ReadText(), L"Read cmd 2");
