@@ -1,6 +1,8 @@
 // The device and button dialogs reached the way a user reaches them in the running program:
 // start-up without a current device, the main menu, the device-name button, the panel's design
 // menus and the hardware keys; the effect is checked on screen and in the files.
+#include <cwchar>
+
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/files.h"
 #include "platform/user/keys.h"
@@ -188,6 +190,41 @@ TEST_F(DialogRoads, ManageDevicesKeepsTheSettingsOfTheDevicesStillChecked) {
     EXPECT_EQ(Names(*written), (std::vector<CString>{L"Receiver"}));
     EXPECT_EQ(written->GetCurrentEntry().m_backgroundColor, RGB(1, 2, 3));
     EXPECT_EQ(written->GetCurrentEntry().m_picturePath, CString(L"\\My Documents\\wood.bmp"));
+}
+
+TEST_F(DialogRoads, ADeviceCreatedInManageDevicesIsListedKeptAndReadBack) {
+    ASSERT_TRUE(Start());
+    ChooseFromMenu(L"Manage devices...");
+    HWND selection = TopDialog();
+    ASSERT_TRUE(selection);
+    TapControl(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
+    HWND create = TopDialog();
+    ASSERT_NE(create, selection) << "Create device is on top";
+    HWND name = nullptr;
+    for (auto& child : handheld::user::child_windows(create)) {
+        if (wcscasecmp(child.class_name.c_str(), L"Edit") == 0 && child.enabled)
+            name = child.hwnd;
+    }
+    ASSERT_TRUE(name);
+    TapControl(name);
+    driver_.type_text(L"Amp");
+    HWND type = GetDlgItem(create, 1000);
+    SendMessageW(type, CB_SETCURSEL, 0, 0); // Receiver
+    SendMessageW(create, WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(type));
+    TapControl(GetDlgItem(create, IDOK));
+    ASSERT_EQ(TopDialog(), selection) << "back in Select device";
+    HWND list = GetDlgItem(selection, CSelectDeviceDlg::kListId);
+    int amp = ItemNamed(list, L"Amp");
+    ASSERT_GE(amp, 0) << "listed";
+    TapItem(list, amp, 3);
+    TapControl(GetDlgItem(selection, IDOK));
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(Names(*ReadConfiguration()), (std::vector<CString>{L"Amp", L"Player", L"Receiver"}));
+    CButtonLayout amplifier(L"", -1, DevicePath(L"Amp").c_str(), FALSE);
+    CButtonLayout receiver(L"", -1, DevicePath(L"Receiver").c_str(), FALSE);
+    EXPECT_EQ(amplifier.GetKind(), 0);
+    EXPECT_EQ(amplifier.GetButtons().GetCount(), receiver.GetButtons().GetCount());
 }
 
 TEST_F(DialogRoads, TheDeviceNameButtonOpensTheChooserAndATapOpensThatDevice) {
