@@ -1,5 +1,6 @@
 // The main menu's commands: the infrared port, the modes and their hints.
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "driver/Tarvel.h"
@@ -132,6 +133,45 @@ TEST_F(MenuCommands, ModeChangesShowTheirHintsUntilTheUserStopsThem) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     driver_.run_until_idle();
     EXPECT_TRUE(HintWindows(driver_).empty());
+}
+
+TEST_F(MenuCommands, PortItemsNeverMeetOtherCommands) {
+    // Five infrared ports: with ids counted from "<Auto>" the fifth would be "Learning mode".
+    std::string text;
+    for (int n = 4; n <= 8; ++n) {
+        std::string entry = std::to_string(20 + n);
+        text += "[HKEY_LOCAL_MACHINE\\Drivers\\Active\\" + entry + "]\n\"Name\"=sz:COM" +
+                std::to_string(n) + ":\n\"Key\"=sz:Drivers\\BuiltIn\\Ir" + entry + "\n" +
+                "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Ir" + entry + "]\n" +
+                "\"FriendlyName\"=sz:Infrared " + entry + "\n";
+    }
+    ASSERT_TRUE(handheld::registry::load_text(text));
+    ASSERT_TRUE(Start());
+    app_->SetShowHints(FALSE);
+    ASSERT_EQ(PortItems(View()).size(), 7u);
+    ChooseFromMenu(L"COM8:   Infrared 28"); // the fifth after COM3:
+    EXPECT_EQ(app_->GetIrPort(), CString(L"COM8:"));
+    CMenu& menu = View()->GetMainMenu();
+    EXPECT_TRUE(menu.GetMenuState(32779, MF_BYCOMMAND) & MF_CHECKED); // still normal mode
+    EXPECT_FALSE(Document()->IsSaveRequested());
+    ChooseFromMenu(L"Learning mode");
+    EXPECT_TRUE(menu.GetMenuState(32800, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(app_->GetIrPort(), CString(L"COM8:")); // the port stays
+}
+
+TEST_F(MenuCommands, EachHintShowsItsOwnText) {
+    ASSERT_TRUE(Start());
+    app_->ShowHint(L"35");
+    app_->ShowHint(L"25");
+    auto hints = WaitForHints(driver_, 2);
+    ASSERT_EQ(hints.size(), 2u);
+    std::set<std::wstring> texts{EditText(hints[0].hwnd), EditText(hints[1].hwnd)};
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts.count(L"Normal mode. Tap a button to send its code. Hold it to repeat."));
+    for (const auto& hint : hints)
+        PostMessageW(hint.hwnd, WM_COMMAND, IDOK, 0);
+    for (int look = 0; look < 200 && !HintWindows(driver_).empty(); ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "tests/program_fixture.h"
 
-#include "platform/host/standard_handheld.h"
 #include "platform/user/menus/menus.h"
-#include "remote/app/first_run.h"
-#include "remote/model/replacing_file.h"
-#include "remote/views/screen_orientation.h"
+#include "tests/first_start.h"
 
 namespace program_test {
 
@@ -17,33 +14,15 @@ std::wstring ConfigurationPath() {
 }
 
 ProgramTest::ProgramTest() {
-    // The screen and the windows' record of it are process-wide: each case starts upright.
-    handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
-    NotifyOrientationChange();
-    handheld::host::StandardHandheld handheld;
-    handheld.root = device_.root();
-    handheld.host_audio = false;
-    handheld.open_on_host = false;
-    handheld.user_answers = false;
-    std::string error;
-    EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
-    CString installError;
-    EXPECT_TRUE(InstallOnFirstStart(&installError));
-    WriteConfiguration({L"Receiver", L"Player"}, L"Receiver");
-    std::filesystem::copy_file(ZIRK_FACE_LIBRARY,
-                               device_.host_path(L"\\Program Files\\ZirkRemote\\RoZurOdo.dll"));
-}
-
-void ProgramTest::WriteConfiguration(std::initializer_list<const wchar_t*> devices,
-                                     const wchar_t* current) {
-    CDeviceSet set;
-    for (const wchar_t* name : devices)
-        set.Add(name);
-    set.SetCurrentName(current);
-    EXPECT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
+    EXPECT_EQ(SetUpFirstStart(device_), "");
 }
 
 ProgramTest::~ProgramTest() {
+    // Closed as the shell closes a program, so that its windows and document go with it.
+    if (driver_.program_running() && Frame()) {
+        PostMessageW(Frame()->m_hWnd, WM_CLOSE, 0, 0);
+        driver_.wait_for_exit();
+    }
     driver_.stop();
 }
 

@@ -1,10 +1,12 @@
 // Using a remote: a real remote's code learned from the receiver, sent again on a tap and read
 // back by an independent decoder; buttons moved in design mode; both kept across device switches
 // and restarts.
+#include <cstdlib>
 #include <filesystem>
 
 #include "driver/tests/lirc_remote.h"
 #include "platform/hardware/infrared.h"
+#include "platform/kernel/clock.h"
 #include "remote/views/device_file.h"
 #include "tests/program_fixture.h"
 
@@ -61,6 +63,18 @@ class RemoteUse : public ProgramTest {
         ASSERT_NE(code_, 0u);
     }
 
+    // Teaches the "1" the remote's KEY_1 as the user would: learning mode, a tap while the
+    // receiver plays the code, back to normal mode.
+    void LearnKeyOne() {
+        app_->SetShowHints(FALSE);
+        ir::set_learn_input(tarvel_test::HeldButton(remote_, code_, 2),
+                            static_cast<uint32_t>(remote_.frequency));
+        ChooseFromMenu(L"Learning mode");
+        Tap(kKeyOne);
+        ir::set_learn_input({}, 0);
+        ChooseFromMenu(L"Normal mode");
+    }
+
     // Sends what the "1" holds and decodes what the transmitter emitted.
     std::optional<uint32_t> SendKeyOne() {
         ir::clear_output();
@@ -107,13 +121,7 @@ class RemoteUse : public ProgramTest {
 
 TEST_F(RemoteUse, ALearnedCodeIsSentOnATapAndKeptAcrossSwitchesAndRestarts) {
     ASSERT_TRUE(Start());
-    app_->SetShowHints(FALSE);
-    ir::set_learn_input(tarvel_test::HeldButton(remote_, code_, 2),
-                        static_cast<uint32_t>(remote_.frequency));
-    ChooseFromMenu(L"Learning mode");
-    Tap(kKeyOne);
-    ir::set_learn_input({}, 0);
-    ChooseFromMenu(L"Normal mode");
+    LearnKeyOne();
     auto sent = SendKeyOne();
     ASSERT_TRUE(sent);
     EXPECT_EQ(*sent, Expected());
@@ -171,6 +179,21 @@ TEST_F(RemoteUse, AButtonMovedInDesignModeStaysWhereItWasDropped) {
     ASSERT_NE(KeyOne(), nullptr);
     EXPECT_EQ(KeyOne()->GetX(), movedX);
     EXPECT_EQ(KeyOne()->GetY(), movedY);
+}
+
+// The desktop program runs on the real clock, where the host may deschedule the sending thread at
+// any time: each send must still end and decode as under test. ZIRK_REAL_CLOCK_SENDS sets how
+// many taps in a row (a few by default, to keep the suite fast).
+TEST_F(RemoteUse, OnTheRealClockEverySendEndsAndDecodes) {
+    const char* wanted = std::getenv("ZIRK_REAL_CLOCK_SENDS");
+    const int sends = wanted ? std::max(1, std::atoi(wanted)) : 3;
+    handheld::clock::set_mode(handheld::clock::Mode::real);
+    ASSERT_TRUE(Start());
+    LearnKeyOne();
+    for (int i = 0; i < sends; ++i)
+        ASSERT_EQ(SendKeyOne(), Expected()) << "send " << i;
+    ASSERT_TRUE(Exit());
+    handheld::clock::set_mode(handheld::clock::Mode::virtual_time);
 }
 
 } // namespace

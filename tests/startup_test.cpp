@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/shell/shell_state.h"
 #include "platform/testing/reference_image.h"
 #include "remote/views/quil_remote_view.h"
 #include "tests/program_fixture.h"
@@ -29,6 +30,14 @@ TEST_F(StartUp, FirstStartShowsTheReceiverRemote) {
             ++visibleViews;
     }
     EXPECT_EQ(visibleViews, 1);
+    // The frame is the screen and keeps the shell's bars hidden while it is active.
+    CRect frame;
+    Frame()->GetWindowRect(&frame);
+    EXPECT_EQ(frame, CRect(0, 0, 240, 320));
+    auto shell = handheld::shell::window_record(Frame()->m_hWnd);
+    EXPECT_TRUE(shell.taskbar_hidden);
+    EXPECT_TRUE(shell.sip_button_hidden);
+    EXPECT_TRUE(shell.start_icon_hidden);
 }
 
 TEST_F(StartUp, ScreenInPortraitAndInLandscapeAfterATurn) {
@@ -43,6 +52,18 @@ TEST_F(StartUp, ScreenInPortraitAndInLandscapeAfterATurn) {
     driver_.rotate(handheld::screen::Orientation::landscape);
     EXPECT_EQ(handheld::testing::compare_with_reference(
                   driver_.screen(), references / "receiver_landscape.png", output),
+              "");
+}
+
+TEST_F(StartUp, AStartInLandscapeLooksLikeATurnAfterAStartInPortrait) {
+    driver_.rotate(handheld::screen::Orientation::landscape);
+    ASSERT_TRUE(Start());
+    const char* source = std::getenv("ZIRK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(handheld::testing::compare_with_reference(driver_.screen(),
+                                                        fs::path(source) / "tests" / "reference" /
+                                                            "receiver_landscape.png",
+                                                        fs::path(ZIRK_BINARY_DIR) / "tests"),
               "");
 }
 

@@ -31,9 +31,10 @@ class CDeviceFile : public CPersistentObject {
   protected:
     CDeviceFile() = default;
     virtual CQuilView* CreateViewObject() = 0;
+    // A derived device file whose view shows its members destroys the view before them.
+    void DestroyView();
 
   private:
-    void DestroyView();
 
     CQuilView* m_view = nullptr;
 };
@@ -42,6 +43,8 @@ class CRemoteDeviceFile : public CDeviceFile {
     DECLARE_DYNAMIC(CRemoteDeviceFile)
   public:
     CRemoteDeviceFile();
+    // The view's buttons point into the layout: the view goes first.
+    ~CRemoteDeviceFile() override { DestroyView(); }
     void Serialize(CArchive& ar) override;
     BOOL IsModified() const override { return m_layout.IsModified(); }
     BOOL IsWritable() const override { return TRUE; }

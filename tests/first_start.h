@@ -1,0 +1,15 @@
+// A temporary handheld set up as the launcher sets one up on its first start: upright, with the
+// standard drivers and ports, and the program folder installed with its face library; and the
+// configuration the user's first "Select device" leaves (both devices, the receiver current).
+#pragma once
+
+#include <string>
+
+#include "platform/testing/temp_device.h"
+
+namespace program_test {
+
+// Empty when all went well, else what failed.
+std::string SetUpFirstStart(const handheld::testing::TempDevice& device);
+
+} // namespace program_test
