@@ -1,6 +1,5 @@
 // A temporary handheld set up as the launcher sets one up on its first start: upright, with the
-// standard drivers and ports, and the program folder installed with its face library; and the
-// configuration the user's first "Select device" leaves (both devices, the receiver current).
+// standard drivers and ports, and the program folder installed with its face library.
 #pragma once
 
 #include <string>
