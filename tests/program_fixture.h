@@ -1,6 +1,7 @@
 // The real program run headless through the test driver, on a temporary handheld set up as the
 // launcher sets one up on its first start: the standard drivers and ports, the program folder
-// with a receiver and a player, and a configuration with the receiver current.
+// with a receiver and a player; and a configuration with the receiver current, as the user's
+// first "Select device" would leave it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -371,10 +371,13 @@ BOOL CWnd::DispatchMapEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM 
         call<void, UINT_PTR>(this, pfn, static_cast<UINT_PTR>(wp));
         break;
     case AfxSig_vwwS:
+        // The sender is often no scroll bar (a track bar scrolls its parent too): its object is
+        // handed over as the class library hands it, typed but not converted, and the handler
+        // casts it to what it knows the control to be.
         call<void, UINT, UINT, CScrollBar*>(
             this, pfn, LOWORD(static_cast<DWORD>(wp)),
             static_cast<UINT>(static_cast<SHORT>(HIWORD(static_cast<DWORD>(wp)))),
-            static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lp))));
+            reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lp))));
         break;
     case AfxSig_viD:
         call<void, int, LPDRAWITEMSTRUCT>(this, pfn, static_cast<int>(wp),

@@ -7,6 +7,7 @@
 
 #include "platform/controls/edit.h"
 #include "platform/gdi/gdi.h"
+#include "platform/host/front_end.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/timing.h"
 #include "platform/testing/driver.h"
@@ -290,6 +291,18 @@ TEST_F(DriverTest, TypedTextIsOneCharacterMessagePerUnit) {
     ASSERT_EQ(chars_seen.size(), kUnusualText.size());
     for (size_t i = 0; i < kUnusualText.size(); ++i)
         EXPECT_EQ(chars_seen[i], static_cast<WPARAM>(kUnusualText[i])) << "unit " << i;
+}
+
+// The desktop's keyboard gives UTF-8 text; it reaches the focused control as the same characters.
+TEST_F(DriverTest, HostTextReachesTheFocusedEdit) {
+    with_edit = true;
+    driver.start(typing_program);
+    host::InputSink sink(1);
+    sink.text("D:\\Caf\xC3\xA9 & \xE2\x82\xAC\xF0\x9F\x98\x80");
+    driver.run_until_idle();
+    WCHAR buffer[64] = {};
+    GetWindowTextW(typed_edit, buffer, 64);
+    EXPECT_EQ(std::wstring(buffer), L"D:\\Caf\u00E9 & \u20AC\xD83D\xDE00");
 }
 
 } // namespace
