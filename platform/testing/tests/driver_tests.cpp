@@ -266,6 +266,7 @@ int typing_program() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
+    DestroyWindow(top); // with its edit
     return 0;
 }
 
