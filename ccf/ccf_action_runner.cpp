@@ -5,17 +5,35 @@
 
 namespace {
 
-// The file offsets of the buttons whose actions are running, outermost first (copies of one
-// button record are one button). Actions run on the user-interface thread only.
-std::vector<uint32_t>& RunningButtons() {
-    static std::vector<uint32_t> running;
-    return running;
+// What the press being run has used. Actions run on the user-interface thread only.
+struct PressBudget {
+    // The file offsets of the buttons whose actions are running, outermost first (copies of one
+    // button record are one button).
+    std::vector<uint32_t> running;
+    uint32_t actions = 0;
+    uint64_t work = 0;
+    uint32_t waitedMs = 0;
+
+    bool Spent() const {
+        return actions >= CCFPressLimits::kMaxActions || work >= CCFPressLimits::kMaxWork ||
+               waitedMs >= CCFPressLimits::kMaxWaitMs;
+    }
+};
+
+PressBudget& Press() {
+    static PressBudget press;
+    return press;
 }
 
 class RunningScope {
   public:
-    explicit RunningScope(uint32_t button) { RunningButtons().push_back(button); }
-    ~RunningScope() { RunningButtons().pop_back(); }
+    explicit RunningScope(uint32_t button) {
+        PressBudget& press = Press();
+        if (press.running.empty())
+            press = PressBudget{};
+        press.running.push_back(button);
+    }
+    ~RunningScope() { Press().running.pop_back(); }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
 };
@@ -25,14 +43,40 @@ class RunningScope {
 bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor) {
     if (!button)
         return true;
-    std::vector<uint32_t>& running = RunningButtons();
-    if (running.size() >= kMaxCCFAliasDepth ||
-        std::find(running.begin(), running.end(), button->FileOffset()) != running.end())
+    PressBudget& press = Press();
+    if (press.running.size() >= kMaxCCFAliasDepth ||
+        std::find(press.running.begin(), press.running.end(), button->FileOffset()) !=
+            press.running.end())
         return false;
     RunningScope scope(button->FileOffset());
     for (auto lists = button->NewActionListIterator(); lists->IsValid(); lists->Next())
         for (auto actions = lists->Current()->NewActionIterator(); actions->IsValid();
-             actions->Next())
+             actions->Next()) {
+            if (press.Spent())
+                return true;
+            ++press.actions;
             actions->Current()->Execute(executor);
+        }
     return true;
+}
+
+bool ChargeCCFPressWork(uint64_t units) {
+    PressBudget& press = Press();
+    if (press.running.empty())
+        return true;
+    if (press.work >= CCFPressLimits::kMaxWork)
+        return false;
+    press.work += units;
+    return true;
+}
+
+uint32_t TakeCCFPressWait(uint32_t milliseconds) {
+    PressBudget& press = Press();
+    if (press.running.empty())
+        return milliseconds;
+    const uint32_t allowed =
+        std::min(milliseconds,
+                 CCFPressLimits::kMaxWaitMs - std::min(press.waitedMs, CCFPressLimits::kMaxWaitMs));
+    press.waitedMs += allowed;
+    return allowed;
 }
