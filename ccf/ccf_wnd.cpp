@@ -9,7 +9,14 @@ CCFWnd::CCFWnd() {
 }
 
 CCFWnd::~CCFWnd() {
+    HideBeforeTakingDown();
     children_.clear();
+}
+
+void CCFWnd::HideBeforeTakingDown() {
+    // A hidden tree goes without the screen being composed again for every window in it.
+    if (m_hWnd && ::IsWindow(m_hWnd) && (GetStyle() & WS_VISIBLE))
+        ShowWindow(SW_HIDE);
 }
 
 void CCFWnd::AddChild(std::unique_ptr<CCFWnd> child) {
@@ -55,13 +62,18 @@ void CCFWnd::RemoveAllChildren() {
 
 BOOL CCFWnd::Create(LPCTSTR class_name, LPCTSTR window_name, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id, CCreateContext* context) {
-    if (!CWnd::Create(class_name, window_name, style, rect, parent, id, context))
+    // Shown once its children exist: the screen is then composed once for the whole tree, not
+    // once for every window added to it.
+    if (!CWnd::Create(class_name, window_name, style & ~WS_VISIBLE, rect, parent, id, context))
         return FALSE;
     ForEach([](CCFWnd* self, CCFWnd* child) { return self->CreateChildWindow(child) != FALSE; });
+    if (style & WS_VISIBLE)
+        ShowWindow(SW_SHOWNA);
     return TRUE;
 }
 
 BOOL CCFWnd::DestroyWindow() {
+    HideBeforeTakingDown();
     ForEach([](CCFWnd* self, CCFWnd* child) { return self->DestroyChildWindow(child) != FALSE; });
     return CWnd::DestroyWindow();
 }

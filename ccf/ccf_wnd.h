@@ -43,5 +43,7 @@ class CCFWnd : public CWnd {
     DECLARE_MESSAGE_MAP()
 
   private:
+    void HideBeforeTakingDown();
+
     std::vector<std::unique_ptr<CCFWnd>> children_;
 };

@@ -1,27 +1,13 @@
-// NEC infrared codes as CCF raw codes, and an independent decoder of what the transmitter
-// emitted, for the tests that press buttons.
+// An independent decoder of the NEC codes the transmitter emitted, for the tests that press
+// buttons.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "ccf/testing/ccf_writer.h"
+#include "ccf/testing/ccf_showcase.h"
 
 namespace ccftest {
-
-inline IRCode Nec(uint8_t address, uint8_t command) {
-    // 38,028 Hz (period 26 us): leader 9 ms mark and 4.5 ms space, then 32 bits least significant
-    // first, each a 560 us mark and a 560 us (0) or 1690 us (1) space, then a stop mark and the
-    // gap to the next frame.
-    IRCode code{"NEC", 0, 109, {{346, 173}}, {}, ""};
-    const uint32_t bits = address | (uint32_t{static_cast<uint8_t>(~address)} << 8) |
-                          (uint32_t{command} << 16) |
-                          (uint32_t{static_cast<uint8_t>(~command)} << 24);
-    for (int i = 0; i < 32; ++i)
-        code.once.push_back({22, static_cast<uint16_t>((bits >> i) & 1 ? 65 : 22)});
-    code.once.push_back({22, 1538});
-    return code;
-}
 
 // An independent NEC decoder over marks (positive) and spaces (negative) in microseconds.
 struct NecFrame {
