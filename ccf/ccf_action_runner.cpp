@@ -1,7 +1,11 @@
 #include "ccf/ccf_action_runner.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+#include "ccf/ccf_ir_send.h"
+#include "driver/Tarvel.h"
 
 namespace {
 
@@ -38,6 +42,29 @@ class RunningScope {
     RunningScope& operator=(const RunningScope&) = delete;
 };
 
+// How long sending an infrared action's code keeps the thread: its marks and spaces, once.
+uint32_t SendingMilliseconds(const CCFAction& action) {
+    if (action.Kind() != CCFAction::kIR)
+        return 0;
+    const CCFIRCode* code = static_cast<const CCFIRAction&>(action).IRCode();
+    IrCodeBuffer record;
+    if (!code || !code->RawCode() || !ConvertCCFRawCode(*code->RawCode(), &record))
+        return 0;
+    uint64_t microseconds = 0;
+    for (int i = 0; i < record.count; ++i)
+        microseconds += static_cast<uint64_t>(std::abs(int64_t{record.durations[i]}));
+    return static_cast<uint32_t>(std::min<uint64_t>((microseconds + 999) / 1000, UINT32_MAX));
+}
+
+// Takes the whole of `milliseconds` from the press's waiting, or nothing when it does not fit.
+bool TakeWholeWait(PressBudget& press, uint32_t milliseconds) {
+    if (milliseconds >
+        CCFPressLimits::kMaxWaitMs - std::min(press.waitedMs, CCFPressLimits::kMaxWaitMs))
+        return false;
+    press.waitedMs += milliseconds;
+    return true;
+}
+
 } // namespace
 
 bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor) {
@@ -55,6 +82,10 @@ bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor) {
             if (press.Spent())
                 return true;
             ++press.actions;
+            // Sending a code blocks the thread as a delay does, and shares its budget.
+            const uint32_t sending = SendingMilliseconds(*actions->Current());
+            if (sending != 0 && !TakeWholeWait(press, sending))
+                return true;
             actions->Current()->Execute(executor);
         }
     return true;

@@ -15,7 +15,8 @@ bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor);
 
 // One press (the outermost run of a button's actions) may not freeze the program: the actions
 // it runs, through aliases too, share one budget of actions, of work (alias searches and the
-// windows that jumps build) and of waiting. What is left once it is spent is not run.
+// windows that jumps build) and of waiting (delays, and the time sending each infrared code
+// takes). What is left once it is spent is not run.
 struct CCFPressLimits {
     static constexpr uint32_t kMaxActions = 4096;
     static constexpr uint64_t kMaxWork = 1u << 18;

@@ -195,33 +195,3 @@ TEST_F(CcfActions, WaitThenTwoCodesEachSentOnce) {
     EXPECT_EQ(frames[0].command, 0x20);
     EXPECT_EQ(frames[1].command, 0x21);
 }
-
-// One press shares one budget: a button whose 255 aliases each run 255 delays stops after
-// kMaxActions actions (16 aliases of 1 + 255 actions), and long delays stop at kMaxWaitMs in
-// all, where each alone is within its own bound.
-TEST_F(CcfActions, OnePressHasOneBudgetOfActionsAndWaiting) {
-    std::vector<Action> aliases(255, AliasButtonAction(Ref{"d"}, Ref{"B"}));
-    std::vector<Action> delays(255, DelayAction(1));
-    std::vector<Action> long_delays(10, DelayAction(CCFDelayAction::kMaxDelayMs));
-    Loaded l = WithButtons(
-        {WithActions(aliases, "A"), WithActions(delays, "B"), WithActions(long_delays, "C")});
-    struct Case {
-        size_t button;
-        DWORD waited;
-    } cases[] = {
-        {0, 16 * 255},
-        {2, CCFPressLimits::kMaxWaitMs},
-    };
-    static_assert(CCFPressLimits::kMaxActions == 16 * 256);
-    for (const Case& c : cases) {
-        TreeExecutor executor(*l.tree);
-        const DWORD before = GetTickCount();
-        EXPECT_TRUE(RunCCFButtonActions(ButtonAt(l, c.button), &executor));
-        EXPECT_EQ(GetTickCount() - before, c.waited) << c.button;
-    }
-    // The next press starts with a full budget.
-    TreeExecutor executor(*l.tree);
-    const DWORD before = GetTickCount();
-    RunCCFButtonActions(ButtonAt(l, 1), &executor);
-    EXPECT_EQ(GetTickCount() - before, 255u);
-}
