@@ -152,45 +152,48 @@ int CCFScreen::ShowDeviceAlias(uint32_t device) {
     return JumpToPanel(device, 0);
 }
 
-int CCFScreen::JumpToPanel(uint32_t device, uint32_t panel) {
+const CCFDevice* CCFScreen::FindElement(uint32_t offset, int* kind) const {
     if (!tree_)
-        return 0;
+        return nullptr;
     for (auto it = tree_->NewListIterator(); it->IsValid(); it->Next()) {
-        if (it->Current()->FileOffset() != device)
-            continue;
-        RemoveAllChildren();
-        Repaint();
-        Show(it->Current(), panel);
-        if (showControlPanel_) {
-            macroSelector_.SetSelected(false);
-            deviceSelector_.SetSelected(false);
-            const CString name = it->Current()->Name().ToWide().c_str();
-            if (it->Kind() == CCFListIterator::kDevice) {
-                deviceSelector_.SetSelected(true);
-                deviceSelector_.SetText(name);
-            } else if (it->Kind() == CCFListIterator::kMacro) {
-                macroSelector_.SetSelected(true);
-                macroSelector_.SetText(name);
-            }
+        if (it->Current()->FileOffset() == offset) {
+            *kind = it->Kind();
+            return it->Current();
         }
-        return 1;
     }
-    return 0;
+    return nullptr;
+}
+
+int CCFScreen::JumpToPanel(uint32_t device, uint32_t panel) {
+    int kind = 0;
+    const CCFDevice* element = FindElement(device, &kind);
+    if (!element)
+        return 0;
+    RemoveAllChildren();
+    Repaint();
+    Show(element, panel);
+    if (showControlPanel_) {
+        macroSelector_.SetSelected(false);
+        deviceSelector_.SetSelected(false);
+        const CString name = element->Name().ToWide().c_str();
+        if (kind == CCFListIterator::kDevice) {
+            deviceSelector_.SetSelected(true);
+            deviceSelector_.SetText(name);
+        } else if (kind == CCFListIterator::kMacro) {
+            macroSelector_.SetSelected(true);
+            macroSelector_.SetText(name);
+        }
+    }
+    return 1;
 }
 
 int CCFScreen::RunButtonAlias(uint32_t device, uint32_t button) {
-    if (!tree_)
+    int kind = 0;
+    const CCFButton* found = FindCCFButton(FindElement(device, &kind), button);
+    if (!found)
         return 0;
-    for (auto it = tree_->NewListIterator(); it->IsValid(); it->Next()) {
-        if (it->Current()->FileOffset() != device)
-            continue;
-        const CCFButton* found = FindCCFButton(it->Current(), button);
-        if (!found)
-            return 0;
-        RunCCFButtonActions(found, this);
-        return 1;
-    }
-    return 0;
+    RunCCFButtonActions(found, this);
+    return 1;
 }
 
 BOOL CCFScreen::OnCommand(WPARAM wp, LPARAM lp) {

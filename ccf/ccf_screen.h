@@ -65,6 +65,8 @@ class CCFScreen : public CCFWnd, public CCFActionExecutor {
 
   private:
     void CreateControlPanel();
+    // The home, device or macro at that file offset, with its kind; null when there is none.
+    const CCFDevice* FindElement(uint32_t offset, int* kind) const;
     // Replaces what is shown with `device` at `panel` (0: its first) and reports it.
     void Show(const CCFDevice* device, uint32_t panel);
     void Repaint();

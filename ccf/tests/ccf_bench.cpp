@@ -19,6 +19,7 @@
 #include "ccf/pandel.h"
 #include "ccf/testing/ccf_samples.h"
 #include "ccf/testing/ccf_walk.h"
+#include "ccf/testing/ccf_window_walk.h"
 #include "platform/classlib/window_classes.h"
 #include "platform/kernel/files.h"
 #include "platform/testing/temp_device.h"
@@ -191,14 +192,6 @@ BENCHMARK_DEFINE_F(LargeFileFixture, OpenWalkAndDecode)(benchmark::State& state)
     state.counters["icons"] = static_cast<double>(counts.icons);
 }
 
-// Paints whatever the host window shows now.
-void Draw(HWND host) {
-    UpdateWindow(host);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
-}
-
 class HostWindow {
   public:
     HostWindow() {
@@ -217,7 +210,7 @@ BENCHMARK_DEFINE_F(LargeFileFixture, CCFInitUI)(benchmark::State& state) {
         const auto start = Clock::now();
         if (CCFInitUI(host.Handle(), kPath, 0) <= 0)
             state.SkipWithError("not opened");
-        Draw(host.Handle());
+        ccftest::DrawNow(host.Handle());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         CCFDeinitUI();
@@ -242,7 +235,7 @@ BENCHMARK_DEFINE_F(LargeFileFixture, CCFInitUIPagingEveryPanel)(benchmark::State
         for (const std::wstring& name : names) {
             CCFShowDeviceOrMacro(name.c_str());
             do {
-                Draw(host.Handle());
+                ccftest::DrawNow(host.Handle());
                 ++panels;
             } while (CCFShowDeviceNextPanel() == 1);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ccf/pandel.h"
+#include "ccf/testing/ccf_window_walk.h"
 #include "platform/classlib/window_classes.h"
 #include "platform/hardware/simulated_processors.h"
 #include "platform/testing/temp_device.h"
@@ -31,31 +32,6 @@ struct Host {
         window.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 50, 240, 240, nullptr, nullptr);
     }
 };
-
-void PressLeaves(HWND parent) {
-    std::vector<HWND> leaves;
-    std::vector<HWND> pending{parent};
-    while (!pending.empty()) {
-        HWND at = pending.back();
-        pending.pop_back();
-        for (HWND child = GetWindow(at, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            (GetWindow(child, GW_CHILD) ? pending : leaves).push_back(child);
-    }
-    for (HWND leaf : leaves) {
-        if (!IsWindow(leaf))
-            continue;
-        SendMessageW(leaf, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-        if (IsWindow(leaf))
-            SendMessageW(leaf, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-    }
-}
-
-void Draw(HWND host) {
-    UpdateWindow(host);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
-}
 
 std::vector<std::wstring>* names = nullptr;
 
@@ -80,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     ++reached;
                 if (reached < page)
                     break;
-                Draw(window);
-                PressLeaves(window);
+                ccftest::DrawNow(window);
+                ccftest::PressEveryLeaf(window);
             }
         }
         CCFShowHomeDeviceOrMacro();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "ccf/pandel.h"
+#include "ccf/testing/ccf_window_walk.h"
 #include "platform/classlib/window_classes.h"
 
 namespace ccftest {
@@ -55,15 +56,6 @@ int ViewMain() {
     frame_window = nullptr;
     host_window = nullptr;
     return 0;
-}
-
-void CollectLeaves(HWND parent, std::vector<HWND>& leaves) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetWindow(child, GW_CHILD))
-            CollectLeaves(child, leaves);
-        else
-            leaves.push_back(child);
-    }
 }
 
 int CountWindows(HWND parent) {
@@ -142,18 +134,7 @@ void ViewProgram::ShowByName(const wchar_t* name) {
 
 int ViewProgram::PressEveryLeaf() {
     int pressed = 0;
-    Run([&] {
-        std::vector<HWND> leaves;
-        CollectLeaves(Host(), leaves);
-        for (HWND leaf : leaves) {
-            if (!IsWindow(leaf))
-                continue;
-            SendMessageW(leaf, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-            if (IsWindow(leaf))
-                SendMessageW(leaf, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-            ++pressed;
-        }
-    });
+    Run([&] { pressed = ccftest::PressEveryLeaf(Host()); });
     return pressed;
 }
 

@@ -45,9 +45,7 @@ class ViewProgram {
     int Prior();
     void ShowByName(const wchar_t* name);
 
-    // Presses (stylus down, then up) every window inside the host that has no windows of its
-    // own, in order, from a list taken before the first press; windows gone meanwhile are
-    // skipped. How many were pressed.
+    // Presses every window inside the host that has none of its own (ccf_window_walk.h).
     int PressEveryLeaf();
     // The count of windows inside the host.
     int WindowCount();
