@@ -19,7 +19,7 @@ bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor);
 // takes). What is left once it is spent is not run.
 struct CCFPressLimits {
     static constexpr uint32_t kMaxActions = 4096;
-    static constexpr uint64_t kMaxWork = 1u << 18;
+    static constexpr uint64_t kMaxWork = 1u << 15;
     static constexpr uint32_t kMaxWaitMs = 30000;
 };
 

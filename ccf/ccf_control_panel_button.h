@@ -6,6 +6,7 @@
 
 class CCFControlPanelButton : public CWnd {
   public:
+    using CWnd::Create;
     // Keeps the id and both rectangles and creates the window in the current state's.
     virtual BOOL Create(const RECT& normal, const RECT& selected, CWnd* parent, int id);
     // Both bitmaps from the library's own resources.

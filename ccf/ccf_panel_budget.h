@@ -9,7 +9,7 @@
 
 class CCFPanelBudget {
   public:
-    static constexpr size_t kMaxItems = 4096;
+    static constexpr size_t kMaxItems = 1024;
     static constexpr uint64_t kMaxBitmapBytes = 64ull << 20;
 
     // One more item window; false once kMaxItems are made.

@@ -219,8 +219,8 @@ File HostileFile(Hostile kind) {
         Device other;
         other.name = "Other";
         other.id = "other";
-        Panel big;
-        for (int i = 0; i < 255; ++i)
+        Panel big; // 254 buttons and, on the first device, the one that jumps: 255 items
+        for (int i = 0; i < 254; ++i)
             big.items.push_back(ButtonItem(static_cast<uint16_t>(i % 12 * 20),
                                            static_cast<uint16_t>(i / 12 * 11),
                                            Key(look, "x", 1, {}, "", 20, 10)));

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "ccf/ccf_action_runner.h"
+#include "ccf/ccf_panel_budget.h"
 #include "ccf/pandel.h"
 #include "ccf/testing/ccf_showcase.h"
 #include "ccf/tests/ccf_nec.h"
@@ -290,23 +292,27 @@ TEST_F(CcfView, TheControlPanelsSelectorsAndChooserFollowTaps) {
 }
 
 TEST_F(CcfView, HostileFilesOpenDrawAndPressWithinTheirBudgets) {
+    // The 255 jumps of one press stop when the windows they built use up its work.
+    constexpr size_t kJumpsRun = CCFPressLimits::kMaxWork / 255 + 1;
     struct Case {
         Hostile kind;
         const char* name;
+        size_t shown; // reported switches, opening and presses
     } cases[] = {
-        {Hostile::kSharedFrames, "shared frames"},
-        {Hostile::kAliasCycle, "alias cycle"},
-        {Hostile::kJumpBackAndForth, "jumps"},
-        {Hostile::kHugeElements, "huge elements"},
+        {Hostile::kSharedFrames, "shared frames", 1},
+        {Hostile::kAliasCycle, "alias cycle", 1},
+        {Hostile::kJumpBackAndForth, "jumps", 1 + kJumpsRun},
+        {Hostile::kHugeElements, "huge elements", 1},
     };
     for (const Case& c : cases) {
         EXPECT_NE(view.Init(view.Place(HostileFile(c.kind), L"hostile.ccf")), 0) << c.name;
         view.Screen();
         // Item windows and their frames or buttons: at most twice the panel's item budget,
         // with the screen, the device and the panel.
-        EXPECT_LE(view.WindowCount(), 2 * 4096 + 3) << c.name;
+        EXPECT_LE(view.WindowCount(), 2 * CCFPanelBudget::kMaxItems + 3) << c.name;
         EXPECT_GT(view.PressEveryLeaf(), 0) << c.name;
         view.Screen();
+        EXPECT_EQ(view.TakeShown().size(), c.shown) << c.name;
     }
 }
 
