@@ -8,7 +8,24 @@
 #include "remote/app/trace_log.h"
 #include "remote/model/replacing_file.h"
 
-CQuilApp::CQuilApp() : m_configFileName(L"ZirkRemote.cfg") {}
+namespace {
+
+CQuilApp* g_application = nullptr;
+
+} // namespace
+
+CQuilApp* GetQuilApp() {
+    return g_application;
+}
+
+CQuilApp::CQuilApp() : CWinApp(L"ZirkRemote"), m_configFileName(L"ZirkRemote.cfg") {
+    g_application = this;
+}
+
+CQuilApp::~CQuilApp() {
+    if (g_application == this)
+        g_application = nullptr;
+}
 
 CString CQuilApp::ConfigurationPath() const {
     return GetModuleFolder() + m_configFileName;
@@ -32,7 +49,7 @@ int CQuilApp::ExitInstance() {
     SaveConfiguration();
     CLanguageTable::ReleaseInstance();
     CTraceLog::GetInstance().Write(L"application has finished");
-    return 0;
+    return CWinApp::ExitInstance();
 }
 
 void CQuilApp::SetIrPort(const CString& name) {
@@ -40,4 +57,10 @@ void CQuilApp::SetIrPort(const CString& name) {
     // The driver's name field holds 259 units and its copy is not bounded.
     CString bounded = name.Left(259);
     Tarvel::GetInstance().SetPortName(bounded);
+}
+
+BOOL IsSafeDeviceName(const CString& name) {
+    if (name.IsEmpty() || name == L"." || name == L"..")
+        return FALSE;
+    return name.FindOneOf(L"\\/:") < 0;
 }

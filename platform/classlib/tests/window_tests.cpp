@@ -181,6 +181,23 @@ TEST(ClassLibraryWindows, DestroyingTheObjectDestroysItsWindowWithoutCallingBack
     EXPECT_TRUE(events().take().empty()); // no PostNcDestroy into a half-destroyed object
 }
 
+TEST(ClassLibraryWindows, CenterWindowCentresOnTheParentOrTheScreen) {
+    TempDevice device;
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP, 3, 4, 100, 60, nullptr, nullptr));
+    top.CenterWindow();
+    CRect rect;
+    top.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(70, 130, 170, 190)); // on the 240 by 320 screen
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, L"", WS_CHILD, 0, 0, 30, 21, top.m_hWnd, nullptr));
+    child.CenterWindow();
+    child.GetWindowRect(&rect);
+    top.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(35, 19, 65, 40)); // the odd pixel goes to the right and bottom
+    events().take();
+}
+
 // A control of a predefined class sees its own WM_CREATE, after the control's own handling.
 class CreatingButton : public CButton {
   public:
@@ -291,8 +308,8 @@ TEST(ClassLibraryDocuments, OneDocumentOpensTwoFilesInTurn) {
     driver.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
     ASSERT_TRUE(driver.program_running());
     // The frame is the main window while the document reads; the view hears of it after.
-    EXPECT_EQ(events().take(), (Entries{"not modified", "open \\a.dat main=yes", "modified",
-                                        "read AAA", "not modified", "initial update"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\a.dat main=yes", "modified", "read AAA",
+                                        "not modified", "initial update"}));
     CWnd* frame = app.m_pMainWnd;
     ASSERT_NE(frame, nullptr);
     auto windows = driver.windows();
@@ -302,18 +319,17 @@ TEST(ClassLibraryDocuments, OneDocumentOpensTwoFilesInTurn) {
     HWND frame_hwnd = frame->m_hWnd;
     PostMessageW(frame_hwnd, WM_COMMAND, kOpenB, 0);
     driver.run_until_idle();
-    EXPECT_EQ(events().take(), (Entries{"not modified", "open \\b.dat main=yes", "modified",
-                                        "read BB", "not modified", "initial update", "opened"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\b.dat main=yes", "modified", "read BB",
+                                        "not modified", "initial update", "opened"}));
     // The same path again is read again.
     PostMessageW(frame_hwnd, WM_COMMAND, kOpenB, 0);
     driver.run_until_idle();
-    EXPECT_EQ(events().take(), (Entries{"not modified", "open \\b.dat main=yes", "modified",
-                                        "read BB", "not modified", "initial update", "opened"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\b.dat main=yes", "modified", "read BB",
+                                        "not modified", "initial update", "opened"}));
     // A file that cannot be opened leaves the open document and frame as they were.
     PostMessageW(frame_hwnd, WM_COMMAND, kOpenMissing, 0);
     driver.run_until_idle();
-    EXPECT_EQ(events().take(),
-              (Entries{"not modified", "open \\missing.dat main=yes", "not modified", "failed"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\missing.dat main=yes", "not modified", "failed"}));
     EXPECT_TRUE(IsWindow(frame_hwnd));
 
     // Closing the main frame closes the document and ends the loop.
