@@ -63,10 +63,16 @@ TEST_F(BadInput, AConfigurationCutAtEveryOffsetNeverBreaksStartUp) {
     for (size_t cut = 0; cut < config.size(); ++cut) {
         device_.write_file(ConfigurationPath(), config.substr(0, cut));
         bool started = Start();
-        if (started)
+        if (started) {
             EXPECT_TRUE(Exit()) << "cut at " << cut;
-        else
+        } else {
+            // Without a current device start-up asks for one: the user cancels.
+            for (auto& window : driver_.windows()) {
+                if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
+                    PostMessageW(window.hwnd, WM_COMMAND, IDCANCEL, 0);
+            }
             EXPECT_TRUE(driver_.wait_for_exit()) << "cut at " << cut;
+        }
         driver_.stop();
         app_.reset();
     }

@@ -3,6 +3,7 @@
 #include "platform/host/standard_handheld.h"
 #include "platform/user/menus/menus.h"
 #include "remote/app/first_run.h"
+#include "remote/model/replacing_file.h"
 #include "remote/views/screen_orientation.h"
 
 namespace program_test {
@@ -28,8 +29,18 @@ ProgramTest::ProgramTest() {
     EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
     CString installError;
     EXPECT_TRUE(InstallOnFirstStart(&installError));
+    WriteConfiguration({L"Receiver", L"Player"}, L"Receiver");
     std::filesystem::copy_file(ZIRK_FACE_LIBRARY,
                                device_.host_path(L"\\Program Files\\ZirkRemote\\RoZurOdo.dll"));
+}
+
+void ProgramTest::WriteConfiguration(std::initializer_list<const wchar_t*> devices,
+                                     const wchar_t* current) {
+    CDeviceSet set;
+    for (const wchar_t* name : devices)
+        set.Add(name);
+    set.SetCurrentName(current);
+    EXPECT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
 }
 
 ProgramTest::~ProgramTest() {

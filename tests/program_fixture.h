@@ -1,6 +1,7 @@
 // The real program run headless through the test driver, on a temporary handheld set up as the
 // launcher sets one up on its first start: the standard drivers and ports, the program folder
-// with a receiver and a player, and a configuration with the receiver current.
+// with a receiver and a player; and a configuration with the receiver current, as the user's
+// first "Select device" would leave it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ class ProgramTest : public ::testing::Test {
     ProgramTest();
     ~ProgramTest() override;
 
+    // Replaces the configuration file: these devices, that one current.
+    void WriteConfiguration(std::initializer_list<const wchar_t*> devices, const wchar_t* current);
     // Starts the program; false when it did not come up with a main frame.
     bool Start();
     // Ends the program as the exit button does and waits for it.

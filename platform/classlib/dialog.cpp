@@ -10,19 +10,21 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
-ON_COMMAND(IDCANCEL, OnCancel)
-END_MESSAGE_MAP()
+ON_COMMAND(IDCANCEL, OnCancel){
+    WM_SETTINGCHANGE, 0, 0, 0, AfxSig_vws, ZIRK_HANDLER(void, OnScreenChange, UINT, LPCTSTR)},
+    END_MESSAGE_MAP()
 
-namespace {
+        namespace {
 
-// Makes a top-level dialog cover the screen: the shell does it on the handheld; without the
-// shell the dialog takes the whole screen itself.
-void cover_screen(HWND dialog) {
-    auto& hooks = handheld::classlib::shell_link::hooks();
-    if (hooks.init_dialog && hooks.init_dialog(dialog))
-        return;
-    ::MoveWindow(dialog, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
-}
+    // Makes a top-level dialog cover the screen: the shell does it on the handheld; without the
+    // shell the dialog takes the whole screen itself.
+    void cover_screen(HWND dialog) {
+        auto& hooks = handheld::classlib::shell_link::hooks();
+        if (hooks.init_dialog && hooks.init_dialog(dialog))
+            return;
+        ::MoveWindow(dialog, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                     TRUE);
+    }
 
 } // namespace
 
@@ -125,6 +127,12 @@ BOOL CDialog::OnInitDialog() {
     }
     UpdateData(FALSE);
     return TRUE;
+}
+
+// As the shell does for its full-screen dialogs: a turned screen is covered again.
+void CDialog::OnScreenChange(UINT flags, LPCTSTR) {
+    if (flags == SETTINGCHANGE_RESET && m_bFullScreen && (GetStyle() & WS_CHILD) == 0)
+        cover_screen(m_hWnd);
 }
 
 void CDialog::OnOK() {

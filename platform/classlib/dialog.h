@@ -2,8 +2,8 @@
 // memory), modal (DoModal, on whichever thread calls it) or modeless (Create). The object
 // takes the dialog window's messages; OnInitDialog runs once the controls exist, IDOK and
 // IDCANCEL end a modal dialog through OnOK and OnCancel, and EndDialog may be called from any
-// thread. On the handheld a top-level dialog covers the screen and gets an empty menu bar
-// (m_pWndEmptyCB), both made through the shell.
+// thread. On the handheld a top-level dialog covers the screen (again whenever the screen turns)
+// and gets an empty menu bar (m_pWndEmptyCB), both made through the shell.
 #pragma once
 
 #include "platform/classlib/wnd.h"
@@ -59,6 +59,8 @@ class CDialog : public CWnd {
     BOOL m_bInitDone = FALSE;
 
     friend INT_PTR AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+    // A full-screen dialog covers the screen again when it turns.
+    afx_msg void OnScreenChange(UINT flags, LPCTSTR section);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -7,6 +7,7 @@
 #include "platform/kernel/device_root.h"
 #include "platform/kernel/registry.h"
 #include "platform/media/audio_testing.h"
+#include "platform/shell/hardware_keys.h"
 #include "platform/shell/launch_record.h"
 #include "platform/shell/special_folders.h"
 #include "platform/user/dialogs/message_box_window.h"
@@ -52,8 +53,12 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
     std::string reason;
     if (!registry::load(&reason))
         return fail(error, "the device root's registry cannot be read: " + reason);
-    if (!has_active_drivers() && !registry::load_text(standard_drivers_registry_text(), &reason))
-        return fail(error, "cannot seed the registry: " + reason);
+    if (!has_active_drivers()) {
+        if (!registry::load_text(standard_drivers_registry_text(), &reason))
+            return fail(error, "cannot seed the registry: " + reason);
+        if (!shell::seed_hardware_keys())
+            return fail(error, "cannot register the hardware buttons");
+    }
     comm::declare_port(u"COM3:");
     comm::declare_port(u"COM1:");
     shell::create_standard_folders();

@@ -7,6 +7,8 @@
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
+#include "remote/dialogs/program_panel_dialogs.h"
+#include "remote/dialogs/select_device_dlg.h"
 #include "remote/views/hint_dlg.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_doc.h"
@@ -47,6 +49,7 @@ BOOL CQuilApp::InitInstance() {
     SHFullScreen(GetForegroundWindow(), SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
     SetRegistryKey(L"Zirk");
     LoadStdProfileSettings(4);
+    SetPanelDialogs(&ProgramPanelDialogs());
     AddDocTemplate(new CSingleDocTemplate(kDocumentTemplateId, RUNTIME_CLASS(CQuilDoc),
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CQuilView)));
     LoadConfiguration();
@@ -66,9 +69,9 @@ BOOL CQuilApp::InitInstance() {
 }
 
 BOOL CQuilApp::ChooseFirstDevice() {
-    // The device-selection dialog belongs here; until it exists, a set without devices cannot
-    // start.
-    return FALSE;
+    CSelectDeviceDlg dialog;
+    dialog.InitTemplate(nullptr);
+    return dialog.DoModal() == IDOK;
 }
 
 void CQuilApp::OpenCurrentDevice() {

@@ -27,6 +27,10 @@ BOOL CReplacingFile::OpenForReplace(LPCTSTR target) {
     m_target = target;
     m_newPath = NewPath(target);
     m_failed = false;
+    // A read-only file is not to be written, not even by taking its place.
+    DWORD attributes = GetFileAttributesW(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return FALSE;
     if (!Open(m_newPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         return FALSE;
     m_pending = true;

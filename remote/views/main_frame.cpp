@@ -1,6 +1,8 @@
 #include "remote/views/main_frame.h"
 
 #include "remote/app/quil_app.h"
+#include "remote/dialogs/device_chooser_dlg.h"
+#include "remote/dialogs/select_device_dlg.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/screen_orientation.h"
 
@@ -36,6 +38,18 @@ LRESULT CMainFrame::OnDeviceCommand(WPARAM id, LPARAM) {
     case ID_NEXT_DEVICE:
         app->OpenNextDevice();
         break;
+    case ID_DEVICE_NAME: {
+        CDeviceChooserDlg chooser;
+        chooser.InitTemplate(nullptr);
+        chooser.DoModal();
+        break;
+    }
+    case ID_MANAGE_DEVICES: {
+        CSelectDeviceDlg selection;
+        selection.InitTemplate(nullptr);
+        selection.DoModal();
+        break;
+    }
     default:
         break;
     }

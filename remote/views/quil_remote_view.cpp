@@ -2,8 +2,10 @@
 
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
+#include "remote/dialogs/hardware_buttons_dlg.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/main_frame.h"
+#include "remote/views/quil_doc.h"
 
 IMPLEMENT_DYNAMIC(CQuilRemoteView, CQuilView)
 
@@ -116,6 +118,18 @@ BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
             entry->m_soundsOn = !m_soundToggle.GetSetShown();
         CTraceLog::GetInstance().Write(L"button 'sound' was pressed");
         return TRUE;
+    case ID_HARDWARE_BUTTONS: {
+        // The panel lets go of its keys while they are bound anew and takes the new ones after.
+        m_panelHost.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+        CHardwareButtonsDlg dialog(&m_layout);
+        dialog.InitTemplate(nullptr);
+        dialog.DoModal();
+        m_panelHost.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        // The bindings are saved with the device when it is left.
+        if (CQuilDoc* doc = GetQuilDoc())
+            doc->SetModifiedFlag(TRUE);
+        return TRUE;
+    }
     default:
         return CQuilView::OnCommand(wp, lp);
     }

@@ -382,6 +382,31 @@ TEST(ClassLibraryDialogs, EndDialogFromAWorkerThread) {
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
+TEST(ClassLibraryDialogs, AFullScreenDialogCoversTheTurnedScreen) {
+    TempDevice device;
+    Driver driver;
+    EmptyTemplate empty(WS_POPUP);
+    driver.start([&] {
+        CDialog dialog;
+        dialog.InitModalIndirect(empty.get());
+        dialog.m_bFullScreen = TRUE;
+        return static_cast<int>(dialog.DoModal());
+    });
+    auto found = driver.find_window(L"Dialog");
+    ASSERT_TRUE(found);
+    driver.rotate(handheld::screen::Orientation::landscape);
+    CRect rect;
+    ::GetWindowRect(found->hwnd, &rect);
+    EXPECT_EQ(rect.Width(), 320);
+    EXPECT_LE(rect.bottom, 240);
+    driver.rotate(handheld::screen::Orientation::portrait);
+    ::GetWindowRect(found->hwnd, &rect);
+    EXPECT_EQ(rect.Width(), 240);
+    EXPECT_GT(rect.bottom, 240);
+    PostMessageW(found->hwnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(driver.wait_for_exit());
+}
+
 TEST(ClassLibraryDialogs, DialogWithoutTemplateIsRefused) {
     TempDevice device;
     CDialog dialog;

@@ -47,6 +47,15 @@ TEST_F(ReplacingFile, TargetThatCannotBeMovedKeepsItsContent) {
     EXPECT_FALSE(device_.exists(kNewPath));
 }
 
+TEST_F(ReplacingFile, ReadOnlyTargetIsNotReplaced) {
+    WriteDevice("previous content");
+    ASSERT_TRUE(SetFileAttributesW(kDevicePath, FILE_ATTRIBUTE_READONLY));
+    CButtonLayout layout(L"TV", kCustomDevice, L"", FALSE);
+    EXPECT_FALSE(StoreToFile(layout, kDevicePath));
+    EXPECT_EQ(ReadDevice(), "previous content");
+    EXPECT_FALSE(device_.exists(kNewPath));
+}
+
 // The host refuses to let the file grow past a few bytes, as a full volume would.
 TEST_F(ReplacingFile, FailedWriteLeavesTheOldFile) {
     WriteDevice("previous content");
