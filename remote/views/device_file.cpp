@@ -3,6 +3,7 @@
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/views/main_frame.h"
+#include "remote/views/quil_ccf_view.h"
 #include "remote/views/quil_remote_view.h"
 
 IMPLEMENT_DYNAMIC(CDeviceFile, CPersistentObject)
@@ -63,6 +64,12 @@ CQuilView* CRemoteDeviceFile::CreateViewObject() {
     return new CQuilRemoteView(m_layout);
 }
 
+IMPLEMENT_DYNAMIC(CCcfDeviceFile, CDeviceFile)
+
+CQuilView* CCcfDeviceFile::CreateViewObject() {
+    return new CQuilccfView;
+}
+
 CDeviceFile* CreateCcfDeviceFile() {
-    return nullptr;
+    return new CCcfDeviceFile;
 }

@@ -54,6 +54,15 @@ class CRemoteDeviceFile : public CDeviceFile {
     CButtonLayout m_layout;
 };
 
-// The CCF side: the panel library's device file and view are made here once they exist; until
-// then a CCF file cannot be opened.
+// A CCF file: the panel library opens and shows it in the CCF view; nothing is read or written
+// here.
+class CCcfDeviceFile : public CDeviceFile {
+    DECLARE_DYNAMIC(CCcfDeviceFile)
+  public:
+    CCcfDeviceFile() = default;
+
+  protected:
+    CQuilView* CreateViewObject() override;
+};
+
 CDeviceFile* CreateCcfDeviceFile();
