@@ -9,6 +9,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/hardware/infrared.h"
 #include "platform/testing/reference_image.h"
+#include "platform/user/message_box.h"
 #include "remote/views/quil_ccf_view.h"
 #include "tests/program_fixture.h"
 
@@ -114,6 +115,22 @@ TEST_F(CcfDevice, SwitchingToARemoteDeviceAndBackLeavesNothingBehind) {
     }
     TapPanel(8 + 8 + 32, 40 + 16 + 14);
     EXPECT_EQ(Shown(), CString(L"TV"));
+    EXPECT_TRUE(Exit());
+}
+
+TEST_F(CcfDevice, ADamagedFileShowsAMessageAndThePreviousDeviceStays) {
+    device_.write_file(std::wstring(kProgramFolder) + L"Devices\\Broken.ccf", "CCF, cut");
+    WriteConfiguration({L"Receiver", L"Broken"}, L"Receiver");
+    ASSERT_TRUE(Start());
+    handheld::message_boxes::clear();
+    CQuilView* view = View();
+    Tap(kNextButton);
+    driver_.run_until_idle();
+    const auto boxes = handheld::message_boxes::shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"This CCF file is damaged and cannot be shown.");
+    EXPECT_EQ(View(), view);
+    EXPECT_EQ(Caption(), CString(L"Receiver"));
     EXPECT_TRUE(Exit());
 }
 

@@ -1,5 +1,6 @@
 #include "remote/views/device_file.h"
 
+#include "platform/classlib/file.h"
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/views/main_frame.h"
@@ -65,6 +66,11 @@ CQuilView* CRemoteDeviceFile::CreateViewObject() {
 }
 
 IMPLEMENT_DYNAMIC(CCcfDeviceFile, CDeviceFile)
+
+void CCcfDeviceFile::Serialize(CArchive& ar) {
+    if (ar.IsLoading())
+        m_showable = ar.GetFile() && ar.GetFile()->GetLength() >= kHeaderSize;
+}
 
 CQuilView* CCcfDeviceFile::CreateViewObject() {
     return new CQuilccfView;

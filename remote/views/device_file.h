@@ -21,6 +21,8 @@ class CDeviceFile : public CPersistentObject {
     static CDeviceFile* Create(const CString& path);
 
     virtual BOOL IsModified() const { return FALSE; }
+    // Whether what was read can be shown; a device that cannot leaves the previous one shown.
+    virtual BOOL IsShowable() const { return TRUE; }
     // Whether the document writes this device back when it is left (CCF files never are).
     virtual BOOL IsWritable() const { return FALSE; }
     // Replaces the view by a new one, created as the main frame's first pane and shown; without
@@ -59,10 +61,19 @@ class CRemoteDeviceFile : public CDeviceFile {
 class CCcfDeviceFile : public CDeviceFile {
     DECLARE_DYNAMIC(CCcfDeviceFile)
   public:
+    // The panel library shows no file shorter than a CCF header.
+    static constexpr DWORD kHeaderSize = 68;
+
     CCcfDeviceFile() = default;
+    // Loading only looks at the file's length; nothing is ever written.
+    void Serialize(CArchive& ar) override;
+    BOOL IsShowable() const override { return m_showable; }
 
   protected:
     CQuilView* CreateViewObject() override;
+
+  private:
+    BOOL m_showable = FALSE;
 };
 
 CDeviceFile* CreateCcfDeviceFile();
