@@ -56,6 +56,10 @@ void CDeviceFile::CreateView() {
 
 CRemoteDeviceFile::CRemoteDeviceFile() : m_layout(CString(), -1, CString(), FALSE) {}
 
+CRemoteDeviceFile::~CRemoteDeviceFile() {
+    DestroyView();
+}
+
 void CRemoteDeviceFile::Serialize(CArchive& ar) {
     CDeviceFile::Serialize(ar);
     m_layout.Serialize(ar);

@@ -33,10 +33,10 @@ class CDeviceFile : public CPersistentObject {
   protected:
     CDeviceFile() = default;
     virtual CQuilView* CreateViewObject() = 0;
-
-  private:
+    // A device file whose view uses its members destroys the view before they go.
     void DestroyView();
 
+  private:
     CQuilView* m_view = nullptr;
 };
 
@@ -44,6 +44,8 @@ class CRemoteDeviceFile : public CDeviceFile {
     DECLARE_DYNAMIC(CRemoteDeviceFile)
   public:
     CRemoteDeviceFile();
+    // The view's panel still reads the layout while its window is destroyed.
+    ~CRemoteDeviceFile() override;
     void Serialize(CArchive& ar) override;
     BOOL IsModified() const override { return m_layout.IsModified(); }
     BOOL IsWritable() const override { return TRUE; }
