@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ccf/ccf_action_runner.h"
 #include "ccf/ccf_ir_send.h"
 #include "platform/kernel/threads.h"
 
@@ -24,7 +25,7 @@ int CCFJumpAction::Execute(CCFActionExecutor* executor) {
 }
 
 int CCFDelayAction::Execute(CCFActionExecutor*) {
-    Sleep(std::min(milliseconds_, kMaxDelayMs));
+    Sleep(TakeCCFPressWait(std::min(milliseconds_, kMaxDelayMs)));
     return 1;
 }
 

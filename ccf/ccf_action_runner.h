@@ -2,6 +2,8 @@
 // of an unknown kind. Used by the button window and by the screen's button alias.
 #pragma once
 
+#include <cstdint>
+
 #include "ccf/ccf_action.h"
 #include "ccf/ccf_element.h"
 
@@ -10,3 +12,20 @@
 // ends instead of recursing without end. False when the button was not run for that reason.
 constexpr int kMaxCCFAliasDepth = 16;
 bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor);
+
+// One press (the outermost run of a button's actions) may not freeze the program: the actions
+// it runs, through aliases too, share one budget of actions, of work (alias searches and the
+// windows that jumps build) and of waiting (delays, and the time sending each infrared code
+// takes). What is left once it is spent is not run.
+struct CCFPressLimits {
+    static constexpr uint32_t kMaxActions = 4096;
+    static constexpr uint64_t kMaxWork = 1u << 15;
+    static constexpr uint32_t kMaxWaitMs = 30000;
+};
+
+// Charges work to the press being run: false once its budget is spent (then the caller stops).
+// Outside a press it costs nothing and is always true.
+bool ChargeCCFPressWork(uint64_t units);
+// The part of `milliseconds` the press being run may still wait, taken from its budget (all of
+// it outside a press).
+uint32_t TakeCCFPressWait(uint32_t milliseconds);

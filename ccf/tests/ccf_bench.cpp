@@ -4,7 +4,9 @@
 // Every case reports `x_read`: its time per iteration divided by the time one read of the file's
 // bytes takes (measured in the fixture, best of several reads). Open maps the file, builds the
 // tree and releases both; the walk visits every object as the windows will, without decoding
-// icons; the icons are decoded in a case of their own, and all together in the last.
+// icons; the icons are decoded in a case of their own, and all together. CCFInitUI opens the
+// file through the library's export into a host window and draws its first panel (windows,
+// bitmaps, labels); the paging case then shows and draws every panel of every device.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +16,11 @@
 
 #include "ccf/ccf_file.h"
 #include "ccf/ccf_mapped_file.h"
+#include "ccf/pandel.h"
 #include "ccf/testing/ccf_samples.h"
 #include "ccf/testing/ccf_walk.h"
+#include "ccf/testing/ccf_window_walk.h"
+#include "platform/classlib/window_classes.h"
 #include "platform/kernel/files.h"
 #include "platform/testing/temp_device.h"
 
@@ -187,11 +192,69 @@ BENCHMARK_DEFINE_F(LargeFileFixture, OpenWalkAndDecode)(benchmark::State& state)
     state.counters["icons"] = static_cast<double>(counts.icons);
 }
 
+class HostWindow {
+  public:
+    HostWindow() {
+        window_.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 50, 240, 240, nullptr, nullptr);
+    }
+    HWND Handle() const { return window_.m_hWnd; }
+
+  private:
+    CWnd window_;
+};
+
+BENCHMARK_DEFINE_F(LargeFileFixture, CCFInitUI)(benchmark::State& state) {
+    HostWindow host;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (CCFInitUI(host.Handle(), kPath, 0) <= 0)
+            state.SkipWithError("not opened");
+        ccftest::DrawNow(host.Handle());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        CCFDeinitUI();
+        state.ResumeTiming();
+    }
+    Report(state, seconds);
+}
+
+std::vector<std::wstring>* listedNames = nullptr;
+
+BENCHMARK_DEFINE_F(LargeFileFixture, CCFInitUIPagingEveryPanel)(benchmark::State& state) {
+    HostWindow host;
+    double seconds = 0;
+    int panels = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        CCFInitUI(host.Handle(), kPath, 0);
+        std::vector<std::wstring> names;
+        listedNames = &names;
+        CCFMakeDeviceAndMacroNameList([](LPCWSTR name) { listedNames->emplace_back(name); });
+        panels = 0;
+        for (const std::wstring& name : names) {
+            CCFShowDeviceOrMacro(name.c_str());
+            do {
+                ccftest::DrawNow(host.Handle());
+                ++panels;
+            } while (CCFShowDeviceNextPanel() == 1);
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        CCFDeinitUI();
+        state.ResumeTiming();
+    }
+    Report(state, seconds);
+    state.counters["panels"] = static_cast<double>(panels);
+}
+
 BENCHMARK_REGISTER_F(LargeFileFixture, ReadBytesOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(LargeFileFixture, Open)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(LargeFileFixture, OpenAndWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(LargeFileFixture, DecodeIcons)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(LargeFileFixture, OpenWalkAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeFileFixture, CCFInitUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeFileFixture, CCFInitUIPagingEveryPanel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

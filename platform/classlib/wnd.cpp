@@ -4,6 +4,7 @@
 
 #include "platform/classlib/app.h"
 #include "platform/classlib/handle_map.h"
+#include "platform/classlib/module_state.h"
 #include "platform/classlib/shell_link.h"
 #include "platform/kernel/last_error.h"
 #include "platform/user/dialogs/dialogs.h"
@@ -131,10 +132,20 @@ void CWnd::DeleteTempMap() {
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-    if (!hwnd || m_hWnd || WndMap::permanent(hwnd))
+    if (!hwnd || m_hWnd)
         return FALSE;
+    AFX_MODULE_STATE* module = AfxGetModuleState();
+    if (CWnd* bound = WndMap::permanent(hwnd)) {
+        if (bound->m_pModuleState == module)
+            return FALSE;
+        // Another module's object has the window: this one borrows the handle only.
+        m_hWnd = hwnd;
+        m_pModuleState = module;
+        return TRUE;
+    }
     WndMap::remove_temporary(hwnd);
     m_hWnd = hwnd;
+    m_pModuleState = module;
     WndMap::set_permanent(hwnd, this);
     return TRUE;
 }
@@ -801,6 +812,8 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
         wnd = handheld::classlib::take_pending(hwnd, true);
     if (!wnd)
         return ::DefWindowProcW(hwnd, message, wp, lp);
+    // The state lives as long as the process, so the object may go while it is current.
+    AFX_MAINTAIN_STATE2 module(wnd->m_pModuleState ? wnd->m_pModuleState : AfxGetModuleState());
     MSG msg{hwnd, message, wp, lp, 0, {0, 0}};
     const MSG* outer = current_msg;
     current_msg = &msg;

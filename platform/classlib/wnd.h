@@ -21,6 +21,7 @@
 class CMenu;
 class CScrollBar;
 struct CCreateContext;
+struct AFX_MODULE_STATE;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -43,7 +44,10 @@ class CWnd : public CCmdTarget {
     static CWnd* FromHandlePermanent(HWND hwnd);
     static void DeleteTempMap();
 
-    // Binds to a window without taking its messages; Detach lets it go.
+    // Binds to a window without taking its messages; Detach lets it go. A window that already
+    // has an object of another module (a library wrapping a window of the program) is only
+    // borrowed: each module keeps its own objects, so the other module's object stays bound
+    // and the window's messages still go to it.
     BOOL Attach(HWND hwnd);
     HWND Detach();
     // Binds and takes the window's messages (the old procedure becomes the default one).
@@ -235,6 +239,9 @@ class CWnd : public CCmdTarget {
 
     // The window's procedure before the class library took it (null: DefWindowProcW).
     WNDPROC m_pfnSuper = nullptr;
+    // The module state current when the object was bound: its messages are handled in it, so
+    // a library's windows find the library's resources outside the library's exports too.
+    AFX_MODULE_STATE* m_pModuleState = nullptr;
 
   private:
     friend LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);

@@ -1,8 +1,10 @@
 #include "remote/views/device_file.h"
 
+#include "platform/classlib/file.h"
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/views/main_frame.h"
+#include "remote/views/quil_ccf_view.h"
 #include "remote/views/quil_remote_view.h"
 
 IMPLEMENT_DYNAMIC(CDeviceFile, CPersistentObject)
@@ -54,6 +56,10 @@ void CDeviceFile::CreateView() {
 
 CRemoteDeviceFile::CRemoteDeviceFile() : m_layout(CString(), -1, CString(), FALSE) {}
 
+CRemoteDeviceFile::~CRemoteDeviceFile() {
+    DestroyView();
+}
+
 void CRemoteDeviceFile::Serialize(CArchive& ar) {
     CDeviceFile::Serialize(ar);
     m_layout.Serialize(ar);
@@ -63,6 +69,17 @@ CQuilView* CRemoteDeviceFile::CreateViewObject() {
     return new CQuilRemoteView(m_layout);
 }
 
+IMPLEMENT_DYNAMIC(CCcfDeviceFile, CDeviceFile)
+
+void CCcfDeviceFile::Serialize(CArchive& ar) {
+    if (ar.IsLoading())
+        m_showable = ar.GetFile() && ar.GetFile()->GetLength() >= kHeaderSize;
+}
+
+CQuilView* CCcfDeviceFile::CreateViewObject() {
+    return new CQuilccfView;
+}
+
 CDeviceFile* CreateCcfDeviceFile() {
-    return nullptr;
+    return new CCcfDeviceFile;
 }

@@ -21,6 +21,8 @@ class CDeviceFile : public CPersistentObject {
     static CDeviceFile* Create(const CString& path);
 
     virtual BOOL IsModified() const { return FALSE; }
+    // Whether what was read can be shown; a device that cannot leaves the previous one shown.
+    virtual BOOL IsShowable() const { return TRUE; }
     // Whether the document writes this device back when it is left (CCF files never are).
     virtual BOOL IsWritable() const { return FALSE; }
     // Replaces the view by a new one, created as the main frame's first pane and shown; without
@@ -31,11 +33,10 @@ class CDeviceFile : public CPersistentObject {
   protected:
     CDeviceFile() = default;
     virtual CQuilView* CreateViewObject() = 0;
-    // A derived device file whose view shows its members destroys the view before them.
+    // A device file whose view uses its members destroys the view before they go.
     void DestroyView();
 
   private:
-
     CQuilView* m_view = nullptr;
 };
 
@@ -43,8 +44,8 @@ class CRemoteDeviceFile : public CDeviceFile {
     DECLARE_DYNAMIC(CRemoteDeviceFile)
   public:
     CRemoteDeviceFile();
-    // The view's buttons point into the layout: the view goes first.
-    ~CRemoteDeviceFile() override { DestroyView(); }
+    // The view's panel still reads the layout while its window is destroyed.
+    ~CRemoteDeviceFile() override;
     void Serialize(CArchive& ar) override;
     BOOL IsModified() const override { return m_layout.IsModified(); }
     BOOL IsWritable() const override { return TRUE; }
@@ -57,6 +58,24 @@ class CRemoteDeviceFile : public CDeviceFile {
     CButtonLayout m_layout;
 };
 
-// The CCF side: the panel library's device file and view are made here once they exist; until
-// then a CCF file cannot be opened.
+// A CCF file: the panel library opens and shows it in the CCF view; nothing is read or written
+// here.
+class CCcfDeviceFile : public CDeviceFile {
+    DECLARE_DYNAMIC(CCcfDeviceFile)
+  public:
+    // The panel library shows no file shorter than a CCF header.
+    static constexpr DWORD kHeaderSize = 68;
+
+    CCcfDeviceFile() = default;
+    // Loading only looks at the file's length; nothing is ever written.
+    void Serialize(CArchive& ar) override;
+    BOOL IsShowable() const override { return m_showable; }
+
+  protected:
+    CQuilView* CreateViewObject() override;
+
+  private:
+    BOOL m_showable = FALSE;
+};
+
 CDeviceFile* CreateCcfDeviceFile();

@@ -47,6 +47,13 @@ BOOL CQuilDoc::OnOpenDocument(LPCTSTR path) {
     m_deviceFile = next;
     if (!CDocument::OnOpenDocument(path))
         return OpenFailed(next, previous, previousPath);
+    if (!next->IsShowable()) {
+        CMainFrame* frame = GetMainFrame();
+        ::MessageBoxW(frame ? frame->GetSafeHwnd() : nullptr,
+                      L"This CCF file is damaged and cannot be shown.", nullptr,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return OpenFailed(next, previous, previousPath);
+    }
     next->CreateView();
     CQuilView* view = next->GetView();
     if (!view)

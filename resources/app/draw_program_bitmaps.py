@@ -139,6 +139,10 @@ def face_layers(face, w, h, pressed):
     if face == 'next':
         return key_body(w, h, pressed) + [
             (polygon([(cx - 2.5, cy - 5), (cx - 2.5, cy + 5), (cx + 3, cy)]), g)]
+    if face == 'home':
+        return key_body(w, h, pressed) + [
+            (polygon([(cx - 6, cy - 0.5), (cx, cy - 6.5), (cx + 6, cy - 0.5)]), g),
+            (rounded_rect(cx - 4.5, cy - 1, cx + 4.5, cy + 6, 0.5), g)]
     if face == 'plate':
         return [(rounded_rect(0.5, 0.5, w - 0.5, h - 0.5, 4), EDGE),
                 (rounded_rect(1.5, 1.5, w - 1.5, h - 1.5, 3), (232, 236, 244))]

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/classlib/tests/module_fixture.h"
 #include "platform/classlib/window_classes.h"
 #include "platform/kernel/registry.h"
 #include "platform/testing/driver.h"
@@ -518,6 +519,53 @@ TEST(ClassLibraryModules, ManageStateSwitchesResourcesForTheScopeAndThreadOnly) 
         EXPECT_EQ(AfxGetResourceHandle(), library);
     }
     EXPECT_EQ(AfxGetResourceHandle(), program);
+}
+
+// A library's window handles its messages in the library's state, even when the message comes
+// from outside any of the library's calls: its dialog 1010 and bitmap 1004 are the library's.
+// Outside, the program's state and resources are current again.
+TEST(ClassLibraryModules, ALibraryWindowHandlesItsMessagesInTheLibrarysState) {
+    TempDevice device;
+    Driver driver;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                              nullptr));
+    HWND library_window = module_fixture_create_window(host.m_hWnd);
+    ASSERT_NE(library_window, nullptr);
+    ::SendMessageW(library_window, WM_COMMAND, 1, 0);
+    ModuleFixtureReport report = module_fixture_report();
+    EXPECT_STREQ(report.dialog_caption, L"Library dialog");
+    EXPECT_EQ(report.bitmap_width, 2);
+
+    EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+    CBitmap program_bitmap;
+    BITMAP info{};
+    ASSERT_TRUE(program_bitmap.LoadBitmap(1004u));
+    program_bitmap.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 4);
+    ::DestroyWindow(library_window);
+}
+
+// A library wraps a window that already has the program's object: the wrapper binds, the
+// program's object keeps the window and its messages, and the wrapper lets go without
+// destroying it. A second object of the program's own module is refused as before.
+TEST(ClassLibraryModules, ALibraryWrapsAWindowThatHasAProgramObject) {
+    TempDevice device;
+    Driver driver;
+    events().take();
+    HostWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                              nullptr));
+    events().take();
+    bool program_kept = false;
+    EXPECT_TRUE(module_fixture_wrap(host.m_hWnd, &program_kept));
+    EXPECT_TRUE(program_kept);
+    EXPECT_EQ(CWnd::FromHandlePermanent(host.m_hWnd), &host);
+    EXPECT_TRUE(::IsWindow(host.m_hWnd));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(events().take(), Entries{"down 3,4"});
+    CWnd second;
+    EXPECT_FALSE(second.Attach(host.m_hWnd));
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+// Fuzzes the panel library through its exports: the input is written as a CCF file and opened
+// with CCFInitUI in a host window on this thread; every home, device and macro is shown, every
+// panel paged to and drawn, and every window of it pressed. The infrared pages are off the bus,
+// so presses do not spend the fuzzer's time sending codes (the reader's fuzzer covers codes).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ccf/pandel.h"
+#include "ccf/testing/ccf_window_walk.h"
+#include "platform/classlib/window_classes.h"
+#include "platform/hardware/simulated_processors.h"
+#include "platform/testing/temp_device.h"
+
+namespace {
+
+constexpr const wchar_t* kPath = L"\\fuzz.ccf";
+// Pages paged through per element at most: chains are cut at loops, but can be long.
+constexpr int kMaxPages = 32;
+
+struct Host {
+    handheld::testing::TempDevice device;
+    CWnd window;
+    Host() {
+        for (DWORD page :
+             {handheld::hardware::s3c24xx_gpio_page, handheld::hardware::s3c24xx_timer_page,
+              handheld::hardware::pxa_gpio_page, handheld::hardware::pxa_os_timer_page,
+              handheld::hardware::pxa_interrupt_page})
+            handheld::hardware::set_page_present(page, false);
+        window.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 50, 240, 240, nullptr, nullptr);
+    }
+};
+
+std::vector<std::wstring>* names = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Host* host = new Host;
+    host->device.write_file(kPath, std::string(reinterpret_cast<const char*>(data), size));
+    HWND window = host->window.m_hWnd;
+    // As the program opens its files: without the control panel, whose chooser is modal.
+    if (CCFInitUI(window, kPath, 0) > 0) {
+        std::vector<std::wstring> listed;
+        names = &listed;
+        CCFMakeDeviceAndMacroNameList([](LPCWSTR name) { names->emplace_back(name); });
+        names = nullptr;
+        for (const std::wstring& name : listed) {
+            for (int page = 0; page < kMaxPages; ++page) {
+                // A press may have jumped elsewhere: the element is shown again each time.
+                CCFShowDeviceOrMacro(name.c_str());
+                int reached = 0;
+                while (reached < page && CCFShowDeviceNextPanel() == 1)
+                    ++reached;
+                if (reached < page)
+                    break;
+                ccftest::DrawNow(window);
+                ccftest::PressEveryLeaf(window);
+            }
+        }
+        CCFShowHomeDeviceOrMacro();
+        CCFShowDevicePriorPanel();
+    }
+    CCFDeinitUI();
+    return 0;
+}
