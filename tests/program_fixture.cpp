@@ -1,6 +1,8 @@
 #include "tests/program_fixture.h"
 
 #include "platform/user/menus/menus.h"
+#include "remote/app/device_set.h"
+#include "remote/model/replacing_file.h"
 #include "tests/first_start.h"
 
 namespace program_test {
@@ -15,6 +17,15 @@ std::wstring ConfigurationPath() {
 
 ProgramTest::ProgramTest() {
     EXPECT_EQ(SetUpFirstStart(device_), "");
+}
+
+void ProgramTest::WriteConfiguration(std::initializer_list<const wchar_t*> devices,
+                                     const wchar_t* current) {
+    CDeviceSet set;
+    for (const wchar_t* name : devices)
+        set.Add(name);
+    set.SetCurrentName(current);
+    EXPECT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
 }
 
 ProgramTest::~ProgramTest() {

@@ -33,6 +33,8 @@ class ProgramTest : public ::testing::Test {
     ProgramTest();
     ~ProgramTest() override;
 
+    // Replaces the configuration file: these devices, that one current.
+    void WriteConfiguration(std::initializer_list<const wchar_t*> devices, const wchar_t* current);
     // Starts the program; false when it did not come up with a main frame.
     bool Start();
     // Ends the program as the exit button does and waits for it.
