@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/stillness.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/waitable.h"
 #include "platform/user/user.h"
 
 namespace handheld::testing {
@@ -150,7 +152,47 @@ Driver::Outcome Driver::settle(const std::function<bool()>& condition,
             return Outcome::idle;
         if (steady::now() >= deadline)
             return Outcome::timeout;
-        if (settled == 0)
+        if (settled == 0 && !move_clock_when_still(false))
+            user::wait_for_activity(std::chrono::milliseconds(1));
+    }
+}
+
+bool Driver::move_clock_when_still(bool message_waits_too) {
+    if (clock::mode() != clock::Mode::virtual_time)
+        return false;
+    const int64_t now = clock::now_ns();
+    DWORD program = 0;
+    {
+        std::lock_guard guard(lock_);
+        program = running_ ? program_thread_ : 0;
+    }
+    const std::span<const DWORD> also(&program, program ? 1 : 0);
+    const threads::Stillness still =
+        threads::stillness(also, now, user::thread_idle_in_message_wait);
+    if (!still.all_wait || still.due_already || (!message_waits_too && !still.any_kernel_wait))
+        return false;
+    int64_t next = still.next_due_ns;
+    const int64_t timer = user::next_timer_due_ns();
+    if (timer > now && (next < 0 || timer < next))
+        next = timer;
+    if (next < 0)
+        return false;
+    clock::advance_to(next);
+    user::wake_all_queues();
+    notify_waiters();
+    return true;
+}
+
+bool Driver::run_clock_until(const std::function<bool()>& condition,
+                             std::chrono::milliseconds limit) {
+    const auto deadline = steady::now() + limit;
+    for (;;) {
+        pump_own_queue();
+        if (condition())
+            return true;
+        if (steady::now() >= deadline)
+            return false;
+        if (!move_clock_when_still(true))
             user::wait_for_activity(std::chrono::milliseconds(1));
     }
 }
