@@ -118,6 +118,8 @@ class CWnd : public CCmdTarget {
     void SendMessageToDescendants(UINT message, WPARAM wp = 0, LPARAM lp = 0, BOOL deep = TRUE,
                                   BOOL only_permanent = FALSE);
     BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+    // Centres the window on its parent's client area, or on the screen for a top-level window.
+    void CenterWindow();
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }

@@ -138,6 +138,14 @@ bool erase_object(HGDIOBJ handle) {
     return true;
 }
 
+size_t live_object_count() {
+    GdiLock lock(gdi_mutex());
+    size_t count = 0;
+    for (const auto& [value, object] : table().objects)
+        count += object->stock ? 0 : 1;
+    return count;
+}
+
 std::shared_ptr<GdiObject> stock_object(int index) {
     GdiLock lock(gdi_mutex());
     if (index < 0 || index >= static_cast<int>(stock().by_index.size()))

@@ -70,6 +70,9 @@ template <class T> std::shared_ptr<T> find_as(const void* handle) {
 }
 // Removes the handle; the object lives on while something (a device context) holds it.
 bool erase_object(HGDIOBJ handle);
+// Objects that exist now besides the stock ones (device contexts included): tests compare it
+// before and after a piece of code to find drawing objects that were never deleted.
+size_t live_object_count();
 
 // Stock objects by GetStockObject index; null for an unknown index.
 std::shared_ptr<GdiObject> stock_object(int index);

@@ -233,8 +233,21 @@ void Driver::advance(DWORD ms) {
 }
 
 void Driver::tap(int x, int y) {
-    stylus_down(x, y);
-    stylus_up(x, y);
+    input::stylus_down(POINT{x, y});
+    input::stylus_up(POINT{x, y});
+    run_until_idle();
+}
+
+void Driver::hold_stylus(int x, int y, DWORD ms) {
+    const int64_t due = clock::now_ns() + static_cast<int64_t>(ms) * 1'000'000;
+    input::stylus_down(POINT{x, y});
+    input::lift_stylus_at(POINT{x, y}, due);
+    run_until_idle();
+    const int64_t now = clock::now_ns();
+    if (now < due)
+        advance(static_cast<DWORD>((due - now + 999'999) / 1'000'000));
+    input::stylus_is_down(); // lifts it when the clock got there
+    run_until_idle();
 }
 
 void Driver::stylus_down(int x, int y) {

@@ -73,8 +73,12 @@ class Driver {
     // Moves the virtual clock forward by ms, firing timers in order on the way.
     void advance(DWORD ms);
 
-    // The stylus and the keys, at screen points.
+    // The stylus and the keys, at screen points. A tap lifts before the program handles the
+    // down, as a quick real tap does: a press that lasts while the stylus is down lasts once.
     void tap(int x, int y);
+    // Puts the stylus down and holds it for `ms` of virtual time; it lifts by itself when the
+    // clock gets there, also while the program is busy (a press repeating as long as it is held).
+    void hold_stylus(int x, int y, DWORD ms);
     void stylus_down(int x, int y);
     void stylus_move(int x, int y);
     void stylus_up(int x, int y);

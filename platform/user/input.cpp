@@ -237,6 +237,35 @@ namespace handheld::input {
 
 using namespace handheld::user;
 
+namespace {
+
+// A stylus held for a set time: when the clock reaches `due_ns` it lifts at `point`.
+struct ScheduledLift {
+    int64_t due_ns = -1;
+    POINT point{};
+};
+ScheduledLift scheduled_lift; // guarded by the window manager's lock
+
+} // namespace
+
+void lift_due_stylus_locked() {
+    auto& s = state();
+    if (scheduled_lift.due_ns < 0 || clock::now_ns() < scheduled_lift.due_ns)
+        return;
+    scheduled_lift.due_ns = -1;
+    if (!(s.async_keys[VK_LBUTTON] & 0x80))
+        return;
+    s.async_keys[VK_LBUTTON] &= ~0x80;
+    route_stylus_locked(WM_LBUTTONUP, scheduled_lift.point);
+}
+
+void lift_stylus_at(POINT p, int64_t due_ns) {
+    auto& s = state();
+    Lock lock(s.lock);
+    scheduled_lift = {due_ns, p};
+    lift_due_stylus_locked();
+}
+
 void stylus_down(POINT p) {
     auto& s = state();
     Lock lock(s.lock);
@@ -255,6 +284,7 @@ void stylus_move(POINT p) {
 void stylus_up(POINT p) {
     auto& s = state();
     Lock lock(s.lock);
+    scheduled_lift.due_ns = -1;
     if (!(s.async_keys[VK_LBUTTON] & 0x80))
         return;
     s.async_keys[VK_LBUTTON] &= ~0x80;
@@ -264,6 +294,7 @@ void stylus_up(POINT p) {
 bool stylus_is_down() {
     auto& s = state();
     Lock lock(s.lock);
+    lift_due_stylus_locked();
     return (s.async_keys[VK_LBUTTON] & 0x80) != 0;
 }
 
@@ -298,6 +329,7 @@ void release_all() {
     swallowed_keys.fill(false);
     s.last_down_window = nullptr;
     s.last_down_ns = -1;
+    scheduled_lift.due_ns = -1;
 }
 
 } // namespace handheld::input
@@ -314,6 +346,8 @@ SHORT GetKeyState(int vk) {
 SHORT GetAsyncKeyState(int vk) {
     auto& s = state();
     Lock lock(s.lock);
+    if ((vk & 0xFF) == VK_LBUTTON)
+        handheld::input::lift_due_stylus_locked();
     return static_cast<SHORT>((s.async_keys[vk & 0xFF] & 0x80) ? 0x8000 : 0);
 }
 

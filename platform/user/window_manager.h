@@ -21,6 +21,9 @@ void stylus_down(POINT screen);
 void stylus_move(POINT screen);
 void stylus_up(POINT screen);
 bool stylus_is_down();
+// Lifts the stylus (at that point) by itself once the one clock reaches `due_ns`, even while the
+// program is busy: whoever next asks for the stylus's state sees it lifted and the lift is sent.
+void lift_stylus_at(POINT screen, int64_t due_ns);
 // Real keys. A registered hot key turns the press into WM_HOTKEY instead of WM_KEYDOWN.
 void key_down(BYTE vk);
 void key_up(BYTE vk);

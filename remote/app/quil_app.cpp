@@ -8,7 +8,24 @@
 #include "remote/app/trace_log.h"
 #include "remote/model/replacing_file.h"
 
-CQuilApp::CQuilApp() : m_configFileName(L"ZirkRemote.cfg") {}
+namespace {
+
+CQuilApp* g_application = nullptr;
+
+} // namespace
+
+CQuilApp* GetQuilApp() {
+    return g_application;
+}
+
+CQuilApp::CQuilApp() : m_configFileName(L"ZirkRemote.cfg") {
+    g_application = this;
+}
+
+CQuilApp::~CQuilApp() {
+    if (g_application == this)
+        g_application = nullptr;
+}
 
 CString CQuilApp::ConfigurationPath() const {
     return GetModuleFolder() + m_configFileName;

@@ -12,6 +12,7 @@
 class CQuilApp {
   public:
     CQuilApp();
+    ~CQuilApp();
     CQuilApp(const CQuilApp&) = delete;
     CQuilApp& operator=(const CQuilApp&) = delete;
 
@@ -50,3 +51,6 @@ class CQuilApp {
     CString m_configFileName;
     CDeviceSet m_devices;
 };
+
+// The process's application object (the one constructed last that still lives), or null.
+CQuilApp* GetQuilApp();

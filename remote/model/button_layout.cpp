@@ -126,6 +126,16 @@ void CButtonLayout::AddButton(const CButtonModel& button, CButtonVisitor* observ
 void CButtonLayout::RemoveButton(const CButtonModel* button) {
     if (!button)
         return;
+    // A stored button itself goes, not the first one equal to it: equality ignores codes, so two
+    // identical buttons would otherwise lose the wrong one, and its view would keep a freed model.
+    for (POSITION pos = m_buttons.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        if (&m_buttons.GetNext(pos) == button) {
+            m_buttons.RemoveAt(at);
+            m_modified = TRUE;
+            return;
+        }
+    }
     for (POSITION pos = m_buttons.GetHeadPosition(); pos;) {
         POSITION at = pos;
         if (m_buttons.GetNext(pos) == *button) {

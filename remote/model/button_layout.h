@@ -44,7 +44,8 @@ class CButtonLayout : public CPersistentObject {
 
     // Appends a copy and hands the copy to `observer` when given.
     void AddButton(const CButtonModel& button, CButtonVisitor* observer);
-    // Removes the first button equal to `button` and marks the layout modified.
+    // Removes `button` when it is one of the stored buttons, else the first button equal to it,
+    // and marks the layout modified.
     void RemoveButton(const CButtonModel* button);
     void ForEachButton(CButtonVisitor* visitor);
     // The first button with that command name (the layout is then marked modified, since the

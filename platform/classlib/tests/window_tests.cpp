@@ -180,6 +180,23 @@ TEST(ClassLibraryWindows, DestroyingTheObjectDestroysItsWindowWithoutCallingBack
     EXPECT_TRUE(events().take().empty()); // no PostNcDestroy into a half-destroyed object
 }
 
+TEST(ClassLibraryWindows, CenterWindowCentresOnTheParentOrTheScreen) {
+    TempDevice device;
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP, 3, 4, 100, 60, nullptr, nullptr));
+    top.CenterWindow();
+    CRect rect;
+    top.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(70, 130, 170, 190)); // on the 240 by 320 screen
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, L"", WS_CHILD, 0, 0, 30, 21, top.m_hWnd, nullptr));
+    child.CenterWindow();
+    child.GetWindowRect(&rect);
+    top.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(35, 19, 65, 40)); // the odd pixel goes to the right and bottom
+    events().take();
+}
+
 // A control of a predefined class sees its own WM_CREATE, after the control's own handling.
 class CreatingButton : public CButton {
   public:

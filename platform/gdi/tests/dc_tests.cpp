@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pixel_helpers.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/last_error.h"
 
@@ -42,6 +43,24 @@ TEST(DeviceContext, DeletingASelectedBrushKeepsItWorkingUntilDeselected) {
     EXPECT_TRUE(PatBlt(canvas.dc(), 0, 0, 4, 4, PATCOPY)); // ... the object is not
     EXPECT_EQ(canvas.at(2, 2), kRed);
     SelectObject(canvas.dc(), old);
+}
+
+TEST(DeviceContext, TheLiveCountFollowsCreationAndDeletionAndAHandleDiesOnce) {
+    const size_t before = handheld::gdi::live_object_count();
+    HBRUSH brush = CreateSolidBrush(kRed);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 24, nullptr);
+    EXPECT_EQ(handheld::gdi::live_object_count(), before + 3);
+    GetStockObject(WHITE_PEN); // stock objects are not counted
+    EXPECT_EQ(handheld::gdi::live_object_count(), before + 3);
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(handheld::gdi::live_object_count(), before);
+    SetLastError(0);
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(DeleteObject(bitmap));
 }
 
 TEST(DeviceContext, StockObjectsSurviveDeletion) {

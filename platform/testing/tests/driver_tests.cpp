@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/threads.h"
+#include "platform/kernel/timing.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/temp_device.h"
 #include "platform/user/user.h"
@@ -88,6 +90,39 @@ std::vector<uint8_t> read_png(const std::filesystem::path& path, int* width, int
     return pixels;
 }
 
+// A window that, like a remote's button, keeps "sending" while the stylus stays down; each send
+// takes 20 ms of the one clock.
+std::atomic<int> sends{0};
+std::atomic<int> lifts{0};
+LRESULT repeating_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        do {
+            ++sends;
+            Sleep(20);
+        } while (GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+        return 0;
+    case WM_LBUTTONUP:
+        ++lifts;
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+int repeating_program() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = repeating_proc;
+    wc.lpszClassName = L"Repeating";
+    RegisterClassW(&wc);
+    CreateWindowExW(0, L"Repeating", L"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                    nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0)
+        DispatchMessageW(&m);
+    return 0;
+}
+
 class DriverTest : public ::testing::Test {
   protected:
     TempDevice device;
@@ -121,6 +156,36 @@ TEST_F(DriverTest, RunsAProgramTapsAndReadsTheScreen) {
     EXPECT_EQ(pixels[at], GetRValue(kTapped));
     EXPECT_EQ(pixels[at + 1], GetGValue(kTapped));
     EXPECT_EQ(pixels[at + 2], GetBValue(kTapped));
+}
+
+TEST_F(DriverTest, ATapSendsOnceAndAHeldStylusRepeatsUntilItsTimeIsUp) {
+    sends = 0;
+    lifts = 0;
+    driver.start(repeating_program);
+    driver.tap(50, 50);
+    EXPECT_EQ(sends, 1); // lifted before the program saw the down
+    EXPECT_EQ(lifts, 1);
+
+    sends = 0;
+    lifts = 0;
+    DWORD start = GetTickCount();
+    driver.hold_stylus(50, 50, 300);
+    // Held 300 ms while each send takes 20: the program is busy the whole time, and the stylus
+    // lifts when the clock gets there.
+    EXPECT_GE(sends, 14);
+    EXPECT_LE(sends, 16);
+    EXPECT_EQ(lifts, 1);
+    EXPECT_GE(GetTickCount() - start, 300u);
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+
+    // Held over a program that sits idle: the clock is moved until it lifts.
+    driver.stop();
+    lifts = 0;
+    driver.start(program);
+    start = GetTickCount();
+    driver.hold_stylus(10, 10, 120);
+    EXPECT_GE(GetTickCount() - start, 120u);
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
 }
 
 TEST_F(DriverTest, TimersOfTheProgramFollowTheVirtualClock) {

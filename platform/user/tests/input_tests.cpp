@@ -27,7 +27,9 @@ TEST_F(Input, WindowDestroyedInItsOwnStylusDown) {
         return std::nullopt;
     };
     driver.run_until_idle();
-    driver.tap(60, 60);
+    // The down is handled before the stylus lifts (a tap would lift first).
+    driver.stylus_down(60, 60);
+    driver.stylus_up(60, 60);
     EXPECT_FALSE(IsWindow(doomed));
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(back.count(WM_LBUTTONUP), 1) << "the stylus-up goes to what is now under it";

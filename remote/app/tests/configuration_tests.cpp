@@ -205,3 +205,12 @@ TEST_F(Configuration, FailedSaveLeavesThePreviousFile) {
 
 } // namespace
 } // namespace app_test
+
+TEST(ApplicationObject, TheViewsReachTheLivingApplication) {
+    EXPECT_EQ(GetQuilApp(), nullptr);
+    {
+        CQuilApp app;
+        EXPECT_EQ(GetQuilApp(), &app);
+    }
+    EXPECT_EQ(GetQuilApp(), nullptr);
+}

@@ -126,6 +126,21 @@ TEST(ButtonLayout, RemoveButtonTakesTheFirstEqualOne) {
     EXPECT_FALSE(untouched.IsModified());
 }
 
+TEST(ButtonLayout, RemovingAStoredButtonTakesThatOneNotItsEqualTwin) {
+    CButtonLayout layout(L"", -1, L"", FALSE);
+    layout.AddButton(Named(L"CH1"), nullptr);
+    CButtonModel twin = Named(L"CH1");
+    twin.AddCode(Pause(7));
+    layout.AddButton(twin, nullptr);
+    auto buttons = Buttons(layout);
+    ASSERT_EQ(buttons.size(), 2u);
+    layout.RemoveButton(buttons[1]);
+    buttons = Buttons(layout);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->GetCodeCount(), 0); // the first, equal one stays
+    EXPECT_TRUE(layout.IsModified());
+}
+
 TEST(ButtonLayout, AddButtonAndForEachHandOverTheStoredButtons) {
     CButtonLayout layout(L"", -1, L"", FALSE);
     Recorder added;

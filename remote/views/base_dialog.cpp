@@ -1,0 +1,59 @@
+#include "remote/views/base_dialog.h"
+
+#include "platform/kernel/memory.h"
+#include "remote/views/title_line.h"
+
+namespace {
+
+constexpr SIZE_T kTemplateBytes = 1024;
+
+void CreateTitleFont(CFont& font, LONG weight) {
+    font.CreateFont(13, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CBaseDialog, CDialog)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CBaseDialog::CBaseDialog() {
+    CreateTitleFont(m_titleFont, FW_BOLD);
+}
+
+CBaseDialog::CBaseDialog(const CString& title) : m_title(title) {
+    CreateTitleFont(m_titleFont, FW_BOLD);
+}
+
+CBaseDialog::~CBaseDialog() {
+    FreeTemplate();
+}
+
+void CBaseDialog::FreeTemplate() {
+    if (m_template)
+        LocalFree(m_template);
+    m_template = nullptr;
+}
+
+void CBaseDialog::InitTemplate(CWnd* parent) {
+    InitTemplateWithStyle(WS_POPUP, parent);
+}
+
+void CBaseDialog::InitTemplateWithStyle(DWORD style, CWnd* parent) {
+    FreeTemplate();
+    m_template = static_cast<DLGTEMPLATE*>(LocalAlloc(LPTR, kTemplateBytes));
+    if (!m_template)
+        return;
+    m_template->style = style;
+    InitModalIndirect(m_template, parent);
+}
+
+void CBaseDialog::DoDataExchange(CDataExchange*) {}
+
+void CBaseDialog::OnPaint() {
+    if (m_title.IsEmpty()) {
+        CPaintDC dc(this); // validates the window without drawing
+        return;
+    }
+    PaintTitleLine(this, &m_titleFont, m_title);
+}

@@ -1,0 +1,71 @@
+// What a press of a button view does in each mode.
+#include <algorithm>
+
+#include "platform/classlib/ctrl_wrappers.h"
+#include "platform/media/play_sound.h"
+#include "platform/user/message_box.h"
+#include "remote/views/button_view.h"
+#include "remote/views/view_settings.h"
+
+namespace {
+
+constexpr int kHintWidth = 160;
+constexpr int kHintHeight = 30;
+constexpr DWORD kHintStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER;
+constexpr int kHintBufferUnits = 1000;
+
+bool StylusHeld() {
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
+
+} // namespace
+
+void CButtonView::Press() {
+    if (m_mode == RemoteNormal)
+        PressNormal();
+    else if (m_mode == RemoteLearning && m_model)
+        PressLearning();
+    m_pressed = FALSE;
+}
+
+void CButtonView::PressNormal() {
+    const CDeviceEntry& device = CurrentDeviceEntry();
+    if (device.m_soundsOn)
+        PlaySoundW(device.m_soundPath, nullptr, SND_FILENAME | SND_NOWAIT);
+    if (!m_model)
+        return;
+    // Once in any case (a hot key, a quick tap), then for as long as the stylus stays down.
+    do {
+        m_model->Send();
+    } while (StylusHeld());
+}
+
+void CButtonView::PressLearning() {
+    HWND panel = m_panel ? m_panel->m_hWnd : nullptr;
+    if (m_model->GetCodeCount() > 0) {
+        int answer = ::MessageBoxW(panel, LanguageText(L"WAR_8", L"Reset existed command?"),
+                                   LanguageText(L"WAR", L"Warning"), MB_YESNO);
+        if (answer == IDNO) {
+            m_pressed = FALSE;
+            return;
+        }
+    }
+    CString text = LanguageText(L"HINT_1_1", L"Press the button on your");
+    text += L"\n";
+    text += LanguageText(L"HINT_1_2", L"hardware remote controller");
+    // The hint's buffer holds 999 units and a terminator: longer language texts are cut.
+    text = text.Left(kHintBufferUnits - 1);
+    CStatic hint;
+    if (m_panel && m_panel->m_hWnd) {
+        hint.Create(text, kHintStyle, CRect(0, 0, kHintWidth, kHintHeight), m_panel);
+        hint.CenterWindow();
+    }
+    m_model->ClearCodes();
+    if (m_panel && m_panel->m_hWnd) {
+        m_panel->Invalidate();
+        m_panel->UpdateWindow();
+    }
+    m_model->Learn();
+    if (hint.m_hWnd)
+        hint.DestroyWindow();
+}
