@@ -9,11 +9,9 @@
 namespace handheld::host {
 namespace {
 
+// Keys that type text arrive as text (SDL_TEXTINPUT), so that every character the host's
+// keyboard gives reaches the program once; the keys here are the handheld's own.
 std::optional<BYTE> handheld_key(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return static_cast<BYTE>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return static_cast<BYTE>('0' + (key - SDLK_0));
     switch (key) {
     case SDLK_LEFT:
         return VK_LEFT;
@@ -28,8 +26,6 @@ std::optional<BYTE> handheld_key(SDL_Keycode key) {
         return VK_ACTION;
     case SDLK_ESCAPE:
         return VK_ESCAPE;
-    case SDLK_SPACE:
-        return VK_SPACE;
     case SDLK_BACKSPACE:
         return VK_BACK;
     case SDLK_TAB:
@@ -90,6 +86,7 @@ DesktopPresenter::DesktopPresenter(Options options)
     sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_->renderer)
         std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+    SDL_StartTextInput();
 }
 
 DesktopPresenter::~DesktopPresenter() = default;
@@ -161,6 +158,9 @@ bool DesktopPresenter::poll(InputSink& sink, std::chrono::milliseconds wait) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
                 sink.pointer_up(e.button.x, e.button.y);
+            break;
+        case SDL_TEXTINPUT:
+            sink.text(e.text.text);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

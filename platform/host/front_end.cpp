@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/kernel/threads.h"
+#include "platform/kernel/unicode.h"
 #include "platform/user/user.h"
 #include "platform/user/window_manager.h"
 
@@ -32,6 +33,11 @@ void InputSink::key(BYTE vk, bool down) {
         if (app_button)
             input::key_up(VK_LWIN);
     }
+}
+
+void InputSink::text(std::string_view utf8) {
+    for (wchar_t unit : wide_from_utf8(utf8))
+        input::type_char(static_cast<WCHAR>(unit));
 }
 
 void InputSink::rotate() {

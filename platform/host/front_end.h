@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/surface.h"
@@ -23,6 +24,9 @@ class InputSink {
     // Hardware keys: the application buttons (VK_APP1..) come with the Windows key, as the
     // handheld sends them.
     void key(BYTE vk, bool down);
+    // Text the host's keyboard typed (UTF-8), given to the focus as the input panel gives it:
+    // one character message per UTF-16 unit, whatever the character.
+    void text(std::string_view utf8);
     // Turns the screen to the other orientation.
     void rotate();
     int scale() const { return scale_; }

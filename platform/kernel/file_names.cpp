@@ -90,6 +90,7 @@ BOOL DeleteFileW(LPCWSTR name) {
     if (::unlink(host->c_str()) != 0)
         return fail(error_from_errno(errno));
     file_attributes::forget(*host);
+    stamp_entry_time(host->parent_path());
     return succeed();
 }
 
@@ -158,6 +159,8 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
     if (::rename(from->c_str(), to->c_str()) != 0)
         return fail(errno == EXDEV ? ERROR_NOT_SUPPORTED : error_from_errno(errno));
     file_attributes::move(*from, *to);
+    stamp_entry_time(from->parent_path());
+    stamp_entry_time(to->parent_path());
     return succeed();
 }
 
@@ -171,6 +174,8 @@ BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
     if (::mkdir(host->c_str(), 0755) != 0)
         return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_errno(errno));
     file_attributes::forget(*host);
+    stamp_entry_time(*host);
+    stamp_entry_time(host->parent_path());
     return succeed();
 }
 
@@ -191,6 +196,7 @@ BOOL RemoveDirectoryW(LPCWSTR name) {
     if (::rmdir(host->c_str()) != 0)
         return fail(error_from_errno(errno));
     file_attributes::forget(*host);
+    stamp_entry_time(host->parent_path());
     return succeed();
 }
 

@@ -66,9 +66,11 @@ FILETIME file_time_from_timespec(const struct timespec& time) {
     return FILETIME{static_cast<DWORD>(v), static_cast<DWORD>(v >> 32)};
 }
 
-void stamp_write_time(int fd) {
+namespace {
+
+// Access time left alone, write time from the one clock.
+void clock_times(struct timespec (&times)[2]) {
     int64_t since_unix = static_cast<int64_t>(current_file_time()) - kUnixEpochFileTime;
-    struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(since_unix / 10'000'000);
@@ -77,7 +79,20 @@ void stamp_write_time(int fd) {
         times[1].tv_nsec += 1'000'000'000;
         times[1].tv_sec -= 1;
     }
+}
+
+} // namespace
+
+void stamp_write_time(int fd) {
+    struct timespec times[2];
+    clock_times(times);
     ::futimens(fd, times);
+}
+
+void stamp_entry_time(const fs::path& host) {
+    struct timespec times[2];
+    clock_times(times);
+    ::utimensat(AT_FDCWD, host.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 FileObject::FileObject(int fd, file_table::FileId id, DWORD access, fs::path host)
@@ -272,6 +287,8 @@ std::shared_ptr<FileObject> open_host_file(const fs::path& host, const OpenReque
     }
     if (!exists || truncates)
         stamp_write_time(fd);
+    if (!exists)
+        stamp_entry_time(host.parent_path());
     bool found = exists && (request.creation == CREATE_ALWAYS || request.creation == OPEN_ALWAYS);
     *error = found ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
     return file;

@@ -62,6 +62,9 @@ DWORD missing_error(const std::filesystem::path& host);
 
 // Stamps the file's last write time with the handheld's current time.
 void stamp_write_time(int fd);
+// A folder or file named by its host path takes the one clock's time as its write time: a new
+// folder, and a folder whose entries changed, show the handheld's date as files do.
+void stamp_entry_time(const std::filesystem::path& host);
 FILETIME file_time_from_timespec(const struct timespec& time);
 
 } // namespace handheld

@@ -8,6 +8,7 @@
 // with a popup drops it down; commands reach the bar's owner as WM_COMMAND.
 #pragma once
 
+#include "platform/controls/list_view.h" // I_IMAGENONE, shared with the list view
 #include "platform/kernel/types.h"
 
 constexpr DWORD SHCMBF_EMPTYBAR = 0x0001;
@@ -16,7 +17,6 @@ constexpr DWORD SHCMBF_HIDESIPBUTTON = 0x0004;
 constexpr DWORD SHCMBF_COLORBK = 0x0008;
 constexpr DWORD SHCMBF_HMENU = 0x0010;
 
-constexpr int I_IMAGENONE = -2;
 constexpr WORD NOMENU = 0xFFFF;
 
 // The handheld's record is 36 bytes; here the handles make it sizeof(SHMENUBARINFO). Both sizes

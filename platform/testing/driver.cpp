@@ -284,6 +284,12 @@ void Driver::press_hardware_key(BYTE vk) {
     run_until_idle();
 }
 
+void Driver::type_text(const std::wstring& units) {
+    for (wchar_t unit : units)
+        input::type_char(static_cast<WCHAR>(unit));
+    run_until_idle();
+}
+
 void Driver::rotate(screen::Orientation orientation) {
     screen::set_orientation(orientation);
     run_until_idle();

@@ -85,6 +85,10 @@ class Driver {
     void drag(POINT from, POINT to, int steps = 8);
     void press_key(BYTE vk);
     void press_hardware_key(BYTE vk);
+    // Types text into the focused control as the input panel does: one WM_CHAR per UTF-16 unit
+    // (a wide string here holds units), so backslashes, colons, "&" and accented letters arrive as
+    // typed.
+    void type_text(const std::wstring& units);
     void rotate(screen::Orientation orientation);
 
     // The screen as the user sees it now.

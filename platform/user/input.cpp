@@ -322,6 +322,16 @@ void press_hardware_key(BYTE vk) {
         key_up(VK_LWIN);
 }
 
+void type_char(WCHAR unit) {
+    auto& s = state();
+    Lock lock(s.lock);
+    Window* target = find_locked(s.focus);
+    if (!target)
+        target = find_locked(s.active);
+    if (target)
+        queue_input_locked(*target, WM_CHAR, unit, 1, POINT{});
+}
+
 void release_all() {
     auto& s = state();
     Lock lock(s.lock);

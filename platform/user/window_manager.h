@@ -30,6 +30,9 @@ void key_up(BYTE vk);
 // A hardware button of the handheld: the application buttons (VK_APP1..VK_APP6) arrive with the
 // Windows key held, as the handheld sends them; other keys are pressed and released alone.
 void press_hardware_key(BYTE vk);
+// One UTF-16 unit of text, as the input panel delivers it: WM_CHAR to the focus (else the active
+// window), with no key going down or up, so that any character can be typed.
+void type_char(WCHAR unit);
 // Lets go of every key and the stylus (a test starting afresh).
 void release_all();
 

@@ -112,6 +112,24 @@ BOOL CDeviceSet::Contains(const CString& name) const {
     return FALSE;
 }
 
+void CDeviceSet::Retain(const CStringArray& names) {
+    CList<CDeviceEntry> kept;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        CDeviceEntry entry(names[i]);
+        for (POSITION pos = m_devices.GetHeadPosition(); pos;) {
+            const CDeviceEntry& old = m_devices.GetNext(pos);
+            if (old.m_name == names[i]) {
+                entry = old;
+                break;
+            }
+        }
+        kept.AddTail(entry);
+    }
+    m_devices.RemoveAll();
+    for (POSITION pos = kept.GetHeadPosition(); pos;)
+        m_devices.AddTail(kept.GetNext(pos));
+}
+
 void CDeviceSet::ForEach(CDeviceEntryVisitor* visitor) const {
     if (!visitor)
         return;

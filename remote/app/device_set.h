@@ -38,6 +38,9 @@ class CDeviceSet : public CPersistentObject {
     void ForEach(CDeviceEntryVisitor* visitor) const;
     void RemoveAll() { m_devices.RemoveAll(); }
     void Add(const CString& name) { m_devices.AddTail(CDeviceEntry(name)); }
+    // The set becomes these names in this order: a name already in the set keeps its entry
+    // with its settings, a new name gets a fresh entry.
+    void Retain(const CStringArray& names);
     // Moves the current name one entry on or back, wrapping around; false (nothing changed)
     // when the stored current name is not in the set.
     BOOL SelectNext();

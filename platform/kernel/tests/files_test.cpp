@@ -373,6 +373,32 @@ TEST_F(KernelFiles, WritesStampTheHandheldsTime) {
     EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, written.dwLowDateTime);
 }
 
+// A folder shows the handheld's date when it is made and whenever an entry in it comes, goes or
+// moves, not the host's.
+TEST_F(KernelFiles, FoldersTakeTheHandheldsTimeWhenTheyChange) {
+    FILETIME start{};
+    SystemTimeToFileTime(&TempDevice::kStartDate, &start);
+    auto folder_time = [](const wchar_t* name) {
+        WIN32_FIND_DATAW data{};
+        HANDLE search = FindFirstFileW(name, &data);
+        FindClose(search);
+        return data.ftLastWriteTime;
+    };
+    auto same = [](FILETIME a, FILETIME b) {
+        return a.dwHighDateTime == b.dwHighDateTime && a.dwLowDateTime == b.dwLowDateTime;
+    };
+    ASSERT_TRUE(CreateDirectoryW(L"\\Outer", nullptr));
+    EXPECT_TRUE(same(folder_time(L"\\Outer"), start));
+    ASSERT_TRUE(CreateDirectoryW(L"\\Outer\\Inner", nullptr));
+    CloseHandle(open(L"\\Outer\\Inner\\new.txt", GENERIC_WRITE, 0, CREATE_NEW));
+    EXPECT_TRUE(same(folder_time(L"\\Outer"), start));
+    EXPECT_TRUE(same(folder_time(L"\\Outer\\Inner"), start));
+    ASSERT_TRUE(MoveFileW(L"\\Outer\\Inner\\new.txt", L"\\Outer\\moved.txt"));
+    ASSERT_TRUE(DeleteFileW(L"\\Outer\\moved.txt"));
+    ASSERT_TRUE(RemoveDirectoryW(L"\\Outer\\Inner"));
+    EXPECT_TRUE(same(folder_time(L"\\Outer"), start));
+}
+
 TEST_F(KernelFiles, ReadOnlyMappingsShowTheFile) {
     std::string content(70000, '\0');
     for (size_t i = 0; i < content.size(); ++i)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/controls/edit.h"
 #include "platform/gdi/gdi.h"
+#include "platform/host/front_end.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/timing.h"
 #include "platform/testing/driver.h"
@@ -236,6 +238,75 @@ TEST_F(DriverTest, RespondersAnswerInOrderAndRecordEveryPrompt) {
     gesture.kind = L"gesture";
     EXPECT_EQ(responders::ask(gesture), std::nullopt);
     EXPECT_EQ(responders::asked().size(), 5u);
+}
+
+// A window that records the characters it gets and, when asked, an edit control that has the
+// focus, as a dialog's name field would.
+std::atomic<bool> with_edit{true};
+std::atomic<HWND> typed_edit{nullptr};
+std::vector<WPARAM> chars_seen;
+
+LRESULT typing_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR)
+        chars_seen.push_back(wp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+int typing_program() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = typing_proc;
+    wc.lpszClassName = L"TypingTarget";
+    RegisterClassW(&wc);
+    HWND top = CreateWindowExW(0, L"TypingTarget", L"Typing", WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                               nullptr, nullptr, nullptr);
+    HWND focus = top;
+    if (with_edit)
+        focus = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                10, 10, 200, 20, top, nullptr, nullptr, nullptr);
+    typed_edit = focus;
+    SetFocus(focus);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    return 0;
+}
+
+// Characters no key of the handheld gives: separators, punctuation, accents, and a character
+// outside the basic plane as its two surrogate units.
+const std::wstring kUnusualText = L"C:\\Devices\\TV 'Salle' & Caf\u00E9 \xD83D\xDE00";
+
+TEST_F(DriverTest, TypedTextReachesTheFocusedEditAsTyped) {
+    with_edit = true;
+    driver.start(typing_program);
+    ASSERT_TRUE(typed_edit.load());
+    driver.type_text(kUnusualText);
+    WCHAR buffer[128] = {};
+    GetWindowTextW(typed_edit, buffer, 128);
+    EXPECT_EQ(std::wstring(buffer), kUnusualText);
+}
+
+TEST_F(DriverTest, TypedTextIsOneCharacterMessagePerUnit) {
+    with_edit = false;
+    chars_seen.clear();
+    driver.start(typing_program);
+    driver.type_text(kUnusualText);
+    ASSERT_EQ(chars_seen.size(), kUnusualText.size());
+    for (size_t i = 0; i < kUnusualText.size(); ++i)
+        EXPECT_EQ(chars_seen[i], static_cast<WPARAM>(kUnusualText[i])) << "unit " << i;
+}
+
+// The desktop's keyboard gives UTF-8 text; it reaches the focused control as the same characters.
+TEST_F(DriverTest, HostTextReachesTheFocusedEdit) {
+    with_edit = true;
+    driver.start(typing_program);
+    host::InputSink sink(1);
+    sink.text("D:\\Caf\xC3\xA9 & \xE2\x82\xAC\xF0\x9F\x98\x80");
+    driver.run_until_idle();
+    WCHAR buffer[64] = {};
+    GetWindowTextW(typed_edit, buffer, 64);
+    EXPECT_EQ(std::wstring(buffer), L"D:\\Caf\u00E9 & \u20AC\xD83D\xDE00");
 }
 
 } // namespace

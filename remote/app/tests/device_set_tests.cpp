@@ -87,6 +87,28 @@ TEST(DeviceSet, NextAndPreviousDoNothingWhenTheStoredNameIsNotInTheSet) {
     EXPECT_FALSE(empty.SelectPrevious());
 }
 
+TEST(DeviceSet, RetainKeepsTheSettingsOfDevicesStillChosen) {
+    CDeviceSet set;
+    set.Add(L"TV");
+    set.Add(L"DVD");
+    set.SetCurrentName(L"DVD");
+    set.GetCurrentEntry().m_picturePath = L"\\My Documents\\wood.bmp";
+    set.GetCurrentEntry().m_soundsOn = TRUE;
+    CStringArray names;
+    names.Add(L"Radio");
+    names.Add(L"DVD");
+    set.Retain(names);
+    std::vector<CString> order;
+    for (POSITION pos = set.GetDevices().GetHeadPosition(); pos;)
+        order.push_back(set.GetDevices().GetNext(pos).m_name);
+    EXPECT_EQ(order, (std::vector<CString>{L"Radio", L"DVD"})) << "TV left, Radio came";
+    EXPECT_EQ(set.GetCurrentName(), CString(L"DVD"));
+    EXPECT_EQ(set.GetCurrentEntry().m_picturePath, CString(L"\\My Documents\\wood.bmp"));
+    EXPECT_TRUE(set.GetCurrentEntry().m_soundsOn);
+    set.SetCurrentName(L"Radio");
+    EXPECT_TRUE(set.GetCurrentEntry().m_picturePath.IsEmpty()) << "a new device starts afresh";
+}
+
 TEST(DeviceSet, OnlyMembersBecomeCurrent) {
     CDeviceSet set;
     set.Add(L"A");
