@@ -99,7 +99,7 @@ Stillness stillness(std::span<const DWORD> also, int64_t after_ns,
             case Doing::ended:
                 break;
             case Doing::kernel_wait:
-                out.any_kernel_wait = true;
+                out.kernel_waiters.push_back(state->id);
                 keep_earliest(out, state->blocked_on ? state->blocked_until_ns : -1, after_ns);
                 break;
             case Doing::running:

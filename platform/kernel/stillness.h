@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "platform/kernel/types.h"
 
@@ -23,8 +24,8 @@ struct Stillness {
     // Every thread looked at has ended or is blocked: in a kernel wait whose objects are not
     // signalled, or (by `waits_for_messages`) in a message wait with nothing to take.
     bool all_wait = false;
-    // At least one of them is blocked in a kernel wait (not only in message waits).
-    bool any_kernel_wait = false;
+    // Those of them blocked in a kernel wait (not in a message wait).
+    std::vector<DWORD> kernel_waiters;
     // The earliest due time after `after_ns` of any timed wait or source, or -1.
     int64_t next_due_ns = -1;
     // Something was due at or before `after_ns` and has not happened yet (a waiting thread or

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/kernel/clock.h"
@@ -152,14 +153,15 @@ Driver::Outcome Driver::settle(const std::function<bool()>& condition,
             return Outcome::idle;
         if (steady::now() >= deadline)
             return Outcome::timeout;
-        if (settled == 0 && !move_clock_when_still(false))
+        if (settled == 0 && move_clock_when_still(false, nullptr) != Still::moved)
             user::wait_for_activity(std::chrono::milliseconds(1));
     }
 }
 
-bool Driver::move_clock_when_still(bool message_waits_too) {
+Driver::Still Driver::move_clock_when_still(bool message_waits_too,
+                                            const std::function<bool()>& condition) {
     if (clock::mode() != clock::Mode::virtual_time)
-        return false;
+        return Still::busy;
     const int64_t now = clock::now_ns();
     DWORD program = 0;
     {
@@ -169,18 +171,27 @@ bool Driver::move_clock_when_still(bool message_waits_too) {
     const std::span<const DWORD> also(&program, program ? 1 : 0);
     const threads::Stillness still =
         threads::stillness(also, now, user::thread_idle_in_message_wait);
-    if (!still.all_wait || still.due_already || (!message_waits_too && !still.any_kernel_wait))
-        return false;
+    if (!still.all_wait || still.due_already)
+        return Still::busy;
+    // Without being asked, time moves only for a thread with windows that waits on it (the
+    // user-interface thread polling a recording); an idle program keeps its clock.
+    if (!message_waits_too && std::none_of(still.kernel_waiters.begin(), still.kernel_waiters.end(),
+                                           user::thread_has_windows))
+        return Still::busy;
     int64_t next = still.next_due_ns;
     const int64_t timer = user::next_timer_due_ns();
     if (timer > now && (next < 0 || timer < next))
         next = timer;
+    // Everything waits and nothing is due: what the condition sees now stays until the clock
+    // moves, so this is the moment to ask it.
+    if (condition && condition())
+        return Still::condition;
     if (next < 0)
-        return false;
+        return Still::busy;
     clock::advance_to(next);
     user::wake_all_queues();
     notify_waiters();
-    return true;
+    return Still::moved;
 }
 
 bool Driver::run_clock_until(const std::function<bool()>& condition,
@@ -192,8 +203,15 @@ bool Driver::run_clock_until(const std::function<bool()>& condition,
             return true;
         if (steady::now() >= deadline)
             return false;
-        if (!move_clock_when_still(true))
+        switch (move_clock_when_still(true, condition)) {
+        case Still::condition:
+            return true;
+        case Still::moved:
+            break;
+        case Still::busy:
             user::wait_for_activity(std::chrono::milliseconds(1));
+            break;
+        }
     }
 }
 
