@@ -174,8 +174,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL make_visible)
             return nullptr;
         }
     } else {
+        // The flag is left alone here: a document may still have to save what it holds before
+        // it reads the next file, and the base OnOpenDocument resets the flag after reading.
         BOOL was_modified = document->IsModified();
-        document->SetModifiedFlag(FALSE);
         if (!document->OnOpenDocument(path)) {
             if (created) {
                 // Destroying the frame closes its view, and with the last view the document.

@@ -29,7 +29,7 @@ void Board::note_write(RegisterPage* page, DWORD offset, DWORD value) {
 }
 
 void Board::wait_for_next_event() {
-    if (clock::mode() != clock::Mode::virtual_time)
+    if (!clock::stepped())
         return;
     int64_t now = clock::now_ns();
     int64_t target = now + poll_step_ns;

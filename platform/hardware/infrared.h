@@ -24,6 +24,11 @@ namespace handheld::infrared {
 bool play(std::string_view mode2_text, uint32_t carrier_hz, int64_t start_ns);
 void play(std::span<const int32_t> entries, uint32_t carrier_hz, int64_t start_ns);
 
+// A signal the receiver plays whenever the program listens: at the first poll of the receiver
+// line after the infrared port was opened, 1 ms later, once per opening. Empty entries stop it.
+// This is how a user teaches the program a code recorded with common infrared tools.
+void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz);
+
 // Holds the receiver line low from `from_ns` to `until_ns`, as a receiver stuck on would.
 void hold_receiver_low(int64_t from_ns, int64_t until_ns);
 

@@ -51,8 +51,23 @@ void InfraredLink::play(ReceiverSchedule schedule) {
         playing_.push_back(std::move(schedule));
 }
 
+void InfraredLink::receiver_polled(int64_t now) {
+    if (learn_input_.empty() || learn_input_played_)
+        return;
+    learn_input_played_ = true;
+    constexpr int64_t lead_ns = 1'000'000;
+    play(ReceiverSchedule(learn_input_, learn_carrier_hz_, now + lead_ns));
+}
+
+void InfraredLink::set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz) {
+    learn_input_ = carrier_hz ? std::move(entries) : std::vector<int32_t>{};
+    learn_carrier_hz_ = carrier_hz;
+    learn_input_played_ = false;
+}
+
 void InfraredLink::flush() {
     decoder_.flush(clock::now_ns());
+    learn_input_played_ = false;
 }
 
 std::vector<int32_t> InfraredLink::emitted() {
@@ -81,6 +96,7 @@ void InfraredLink::reset() {
     edges_.clear();
     decoder_.reset();
     playing_.clear();
+    set_learn_input({}, 0);
     set_output_file({});
 }
 
@@ -103,6 +119,11 @@ void play(std::span<const int32_t> entries, uint32_t carrier_hz, int64_t start_n
         return;
     std::lock_guard guard(board().lock);
     board().link.play(ReceiverSchedule(entries, carrier_hz, start_ns));
+}
+
+void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz) {
+    std::lock_guard guard(board().lock);
+    board().link.set_learn_input(std::move(entries), carrier_hz);
 }
 
 void hold_receiver_low(int64_t from_ns, int64_t until_ns) {

@@ -24,6 +24,10 @@ class InfraredLink {
     std::optional<int64_t> next_receiver_edge(int64_t now) const;
 
     void play(ReceiverSchedule schedule);
+    // The receiver line is being polled now: plays the learn input when one is due.
+    void receiver_polled(int64_t now);
+    void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz);
+    // Ends the current burst; the next listening plays the learn input again.
     void flush();
     std::vector<int32_t> emitted();
     std::vector<infrared::Edge> edges() const { return edges_; }
@@ -40,6 +44,9 @@ class InfraredLink {
     std::vector<int32_t> emitted_;
     std::ofstream output_;
     std::vector<ReceiverSchedule> playing_;
+    std::vector<int32_t> learn_input_;
+    uint32_t learn_carrier_hz_ = 0;
+    bool learn_input_played_ = false;
 };
 
 } // namespace handheld::hardware

@@ -39,8 +39,10 @@ DWORD PxaGpioPage::read(DWORD offset) {
         return 0; // write-only
     if (offset != gplr1)
         return word(offset);
-    if (polling)
+    if (polling) {
+        b.link.receiver_polled(clock::now_ns());
         b.wait_for_next_event();
+    }
     DWORD outputs = word(gpdr1);
     DWORD value = levels1_ & outputs;
     if (!(outputs & receiver_bit) && b.link.receiver_level(clock::now_ns()))

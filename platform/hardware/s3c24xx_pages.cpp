@@ -32,8 +32,10 @@ DWORD S3c24xxGpioPage::read(DWORD offset) {
     bool polling = b.note_read();
     if (offset != gphdat)
         return word(offset);
-    if (polling)
+    if (polling) {
+        b.link.receiver_polled(clock::now_ns());
         b.wait_for_next_event();
+    }
     DWORD value = word(gphdat);
     if (!pin_is_output(transmitter_pin))
         value &= ~(1u << transmitter_pin);
@@ -89,7 +91,7 @@ DWORD S3c24xxTimerPage::read(DWORD offset) {
     if (offset != tcnto3)
         return word(offset);
     int64_t now = clock::now_ns();
-    if (polling && running_ && count_at(now) > 0 && clock::mode() == clock::Mode::virtual_time) {
+    if (polling && running_ && count_at(now) > 0 && clock::stepped()) {
         int64_t ticks = (now - since_) / tick_ns_;
         clock::advance_to(since_ + (ticks + 1) * tick_ns_);
         now = clock::now_ns();

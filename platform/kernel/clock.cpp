@@ -1,5 +1,6 @@
 #include "platform/kernel/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -19,6 +20,15 @@ std::atomic<Mode> current_mode{Mode::real};
 std::atomic<int64_t> virtual_ns{0};
 std::atomic<int64_t> real_offset_ns{0};
 
+// The calling thread's own reading while it is held; negative when it is not.
+thread_local int64_t held_ns = -1;
+
+int64_t shared_now_ns() {
+    if (current_mode.load() == Mode::virtual_time)
+        return virtual_ns.load();
+    return real_ns() + real_offset_ns.load();
+}
+
 } // namespace
 
 void set_mode(Mode m) {
@@ -32,15 +42,21 @@ void set_mode(Mode m) {
     current_mode.store(m);
 }
 
-Mode mode() { return current_mode.load(); }
+Mode mode() {
+    return current_mode.load();
+}
 
 int64_t now_ns() {
-    if (current_mode.load() == Mode::virtual_time)
-        return virtual_ns.load();
-    return real_ns() + real_offset_ns.load();
+    if (held_ns >= 0)
+        return held_ns;
+    return shared_now_ns();
 }
 
 void advance_to(int64_t target_ns) {
+    if (held_ns >= 0) {
+        held_ns = std::max(held_ns, target_ns);
+        return;
+    }
     if (current_mode.load() != Mode::virtual_time)
         return;
     int64_t seen = virtual_ns.load();
@@ -49,9 +65,36 @@ void advance_to(int64_t target_ns) {
 }
 
 void advance_by(int64_t delta_ns) {
-    if (current_mode.load() != Mode::virtual_time || delta_ns <= 0)
+    if (delta_ns <= 0)
+        return;
+    if (held_ns >= 0) {
+        held_ns += delta_ns;
+        return;
+    }
+    if (current_mode.load() != Mode::virtual_time)
         return;
     virtual_ns.fetch_add(delta_ns);
+}
+
+void hold_thread() {
+    if (held_ns >= 0 || current_mode.load() == Mode::virtual_time)
+        return;
+    held_ns = shared_now_ns();
+}
+
+void release_thread() {
+    if (held_ns < 0)
+        return;
+    int64_t reached = held_ns;
+    held_ns = -1;
+    int64_t offset = real_offset_ns.load();
+    while (real_ns() + offset < reached &&
+           !real_offset_ns.compare_exchange_weak(offset, reached - real_ns())) {
+    }
+}
+
+bool stepped() {
+    return held_ns >= 0 || current_mode.load() == Mode::virtual_time;
 }
 
 } // namespace handheld::clock

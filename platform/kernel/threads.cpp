@@ -2,6 +2,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/kernel/clock.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/thread_state.h"
 #include "platform/kernel/wait_signal.h"
@@ -206,9 +207,18 @@ BOOL CeSetThreadPriority(HANDLE thread, int priority) {
         SetLastError(state ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    std::lock_guard guard(state->lock);
-    state->ce_priority = priority;
-    record(*state, threads::Call::ce_set_thread_priority, priority);
+    {
+        std::lock_guard guard(state->lock);
+        state->ce_priority = priority;
+        record(*state, threads::Call::ce_set_thread_priority, priority);
+    }
+    // The top priority is never preempted on the handheld: the thread gets a clock of its own.
+    if (thread_state_of(GetCurrentThread()) == state) {
+        if (priority == 0)
+            handheld::clock::hold_thread();
+        else
+            handheld::clock::release_thread();
+    }
     return TRUE;
 }
 

@@ -18,7 +18,7 @@ CQuilApp* GetQuilApp() {
     return g_application;
 }
 
-CQuilApp::CQuilApp() : m_configFileName(L"ZirkRemote.cfg") {
+CQuilApp::CQuilApp() : CWinApp(L"ZirkRemote"), m_configFileName(L"ZirkRemote.cfg") {
     g_application = this;
 }
 
@@ -49,7 +49,7 @@ int CQuilApp::ExitInstance() {
     SaveConfiguration();
     CLanguageTable::ReleaseInstance();
     CTraceLog::GetInstance().Write(L"application has finished");
-    return 0;
+    return CWinApp::ExitInstance();
 }
 
 void CQuilApp::SetIrPort(const CString& name) {
@@ -57,4 +57,10 @@ void CQuilApp::SetIrPort(const CString& name) {
     // The driver's name field holds 259 units and its copy is not bounded.
     CString bounded = name.Left(259);
     Tarvel::GetInstance().SetPortName(bounded);
+}
+
+BOOL IsSafeDeviceName(const CString& name) {
+    if (name.IsEmpty() || name == L"." || name == L"..")
+        return FALSE;
+    return name.FindOneOf(L"\\/:") < 0;
 }

@@ -2,27 +2,47 @@
 // read and change the configuration. Changes stay in memory; the configuration file is read at
 // start-up and written once, at shutdown.
 //
-// The window layer's part of the object (start-up, opening a device, hints) joins it with the
-// class library's application class.
+// It is the class library's application: InitInstance loads the language file and the
+// configuration, registers the single-document template and opens the current device; every
+// device switch goes through OpenCurrentDevice. The program's main source holds the one global
+// object; tests make their own.
 #pragma once
 
+#include "platform/classlib/app.h"
 #include "platform/classlib/cstring.h"
 #include "remote/app/device_set.h"
 
-class CQuilApp {
+class CMainFrame;
+
+class CQuilApp : public CWinApp {
   public:
     CQuilApp();
-    ~CQuilApp();
+    ~CQuilApp() override;
     CQuilApp(const CQuilApp&) = delete;
     CQuilApp& operator=(const CQuilApp&) = delete;
 
+    // Start-up: language file, full screen, profile, template, configuration, infrared port,
+    // then the current device (without one, the device-selection step). FALSE ends the program.
+    BOOL InitInstance() override;
     // Writes the configuration, releases the language table and reports the end to the trace
     // sink. Returns the exit code.
-    int ExitInstance();
+    int ExitInstance() override;
 
     // Reads "ZirkRemote.cfg" from the program folder into the device set; without the file the
     // set keeps what it holds.
     void LoadConfiguration();
+
+    // Opens the current device's file ("Devices\<name>.qdv", else ".ccf"); when neither opens,
+    // every document is saved and closed. A name that would reach outside "Devices\" opens
+    // nothing.
+    void OpenCurrentDevice();
+    // Makes the named device current (only when it is in the set) and opens the current device.
+    void SelectDevice(const CString& name);
+    void OpenNextDevice();
+    void OpenPreviousDevice();
+    // Shows the language text of the key in a hint window on a thread of its own, when hints
+    // are on.
+    void ShowHint(const CString& key);
 
     CString GetCurrentDeviceName() { return m_devices.GetCurrentName(); }
     CDeviceEntry& GetCurrentDeviceEntry() { return m_devices.GetCurrentEntry(); }
@@ -41,16 +61,31 @@ class CQuilApp {
     void SetButtonRotation(DWORD rotation) { m_devices.SetButtonRotation(rotation); }
 
     CDeviceSet& GetDeviceSet() { return m_devices; }
+    // Whether the last start-up succeeded (the program then showed its main window).
+    BOOL HasStarted() const { return m_started; }
 
   private:
     // Writes the whole device set to the configuration file; a file that cannot be written
     // leaves the previous one in place.
     void SaveConfiguration();
     CString ConfigurationPath() const;
+    // Runs the device-selection step when the set has no current device; FALSE when start-up
+    // cannot go on.
+    BOOL ChooseFirstDevice();
 
     CString m_configFileName;
     CDeviceSet m_devices;
+    BOOL m_started = FALSE;
 };
 
 // The process's application object (the one constructed last that still lives), or null.
 CQuilApp* GetQuilApp();
+
+// The calling thread's main window when it is the program's main frame, else null.
+CMainFrame* GetMainFrame();
+// The calling thread's main window without the type test.
+CWnd* GetMainWindow();
+
+// Whether a device name can name a file in "Devices\": no separators, no drive colon, and not
+// "." or "..".
+BOOL IsSafeDeviceName(const CString& name);

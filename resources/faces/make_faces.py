@@ -136,14 +136,15 @@ def draw_overlay(name, width, height):
     write_png(os.path.join(HERE, "png", name + ".png"), width, height, rows)
 
 
-def glyph_pixels(glyphs, text_lines):
-    """The drawn pixels of text lines, centred in the label box."""
+def glyph_pixels(glyphs, text_lines, narrow=False):
+    """The drawn pixels of text lines, centred in the label box; narrow glyphs are one pixel wide
+    a cell (for labels that must also fit a face turned for landscape)."""
     box_w, box_h = LABEL_BOX
     lines = []
     for line in text_lines:
         cell_w = 2
         width = len(line) * 5 * cell_w + (len(line) - 1)
-        if width > box_w:
+        if width > box_w or narrow:
             cell_w = 1
             width = len(line) * 5 + (len(line) - 1)
         lines.append((line, cell_w, width))
@@ -240,7 +241,10 @@ def main():
         draw_overlay(name, width, height)
         zrc.append('bitmap "%s" "png/%s.png"' % (name, name))
     for name, kind, args in labels:
-        drawn = glyph_pixels(glyphs, args) if kind == "text" else icon_pixels(args)
+        if kind == "icon":
+            drawn = icon_pixels(args)
+        else:
+            drawn = glyph_pixels(glyphs, args, narrow=kind == "narrow")
         draw_label(name, drawn)
         zrc.append('bitmap "%s" "png/%s.png"' % (name, name))
         zrc.append('bitmap "%s_MASK" "png/%s_MASK.png"' % (name, name))

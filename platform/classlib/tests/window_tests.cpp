@@ -307,8 +307,8 @@ TEST(ClassLibraryDocuments, OneDocumentOpensTwoFilesInTurn) {
     driver.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
     ASSERT_TRUE(driver.program_running());
     // The frame is the main window while the document reads; the view hears of it after.
-    EXPECT_EQ(events().take(), (Entries{"not modified", "open \\a.dat main=yes", "modified",
-                                        "read AAA", "not modified", "initial update"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\a.dat main=yes", "modified", "read AAA",
+                                        "not modified", "initial update"}));
     CWnd* frame = app.m_pMainWnd;
     ASSERT_NE(frame, nullptr);
     auto windows = driver.windows();
@@ -318,18 +318,17 @@ TEST(ClassLibraryDocuments, OneDocumentOpensTwoFilesInTurn) {
     HWND frame_hwnd = frame->m_hWnd;
     PostMessageW(frame_hwnd, WM_COMMAND, kOpenB, 0);
     driver.run_until_idle();
-    EXPECT_EQ(events().take(), (Entries{"not modified", "open \\b.dat main=yes", "modified",
-                                        "read BB", "not modified", "initial update", "opened"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\b.dat main=yes", "modified", "read BB",
+                                        "not modified", "initial update", "opened"}));
     // The same path again is read again.
     PostMessageW(frame_hwnd, WM_COMMAND, kOpenB, 0);
     driver.run_until_idle();
-    EXPECT_EQ(events().take(), (Entries{"not modified", "open \\b.dat main=yes", "modified",
-                                        "read BB", "not modified", "initial update", "opened"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\b.dat main=yes", "modified", "read BB",
+                                        "not modified", "initial update", "opened"}));
     // A file that cannot be opened leaves the open document and frame as they were.
     PostMessageW(frame_hwnd, WM_COMMAND, kOpenMissing, 0);
     driver.run_until_idle();
-    EXPECT_EQ(events().take(),
-              (Entries{"not modified", "open \\missing.dat main=yes", "not modified", "failed"}));
+    EXPECT_EQ(events().take(), (Entries{"open \\missing.dat main=yes", "not modified", "failed"}));
     EXPECT_TRUE(IsWindow(frame_hwnd));
 
     // Closing the main frame closes the document and ends the loop.

@@ -1,0 +1,73 @@
+#include "platform/host/standard_handheld.h"
+
+#include <system_error>
+
+#include "platform/hardware/infrared.h"
+#include "platform/kernel/comm.h"
+#include "platform/kernel/device_root.h"
+#include "platform/kernel/registry.h"
+#include "platform/media/audio_testing.h"
+#include "platform/shell/launch_record.h"
+#include "platform/shell/special_folders.h"
+#include "platform/user/dialogs/message_box_window.h"
+
+namespace handheld::host {
+namespace {
+
+bool has_active_drivers() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Drivers\\Active", 0, 0, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool fail(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+    return false;
+}
+
+} // namespace
+
+const char* standard_drivers_registry_text() {
+    return "[HKEY_LOCAL_MACHINE\\Drivers\\Active\\10]\n"
+           "\"Name\"=sz:COM3:\n"
+           "\"Key\"=sz:Drivers\\BuiltIn\\IrDA\n"
+           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\IrDA]\n"
+           "\"FriendlyName\"=sz:Infrared Port\n"
+           "[HKEY_LOCAL_MACHINE\\Drivers\\Active\\11]\n"
+           "\"Name\"=sz:COM1:\n"
+           "\"Key\"=sz:Drivers\\BuiltIn\\Serial\n"
+           "[HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Serial]\n"
+           "\"FriendlyName\"=sz:Serial Cable\n";
+}
+
+bool start_standard_handheld(const StandardHandheld& handheld, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(handheld.root, ec);
+    if (ec || !std::filesystem::is_directory(handheld.root))
+        return fail(error, "cannot use the device root " + handheld.root.string());
+    device_root::set(handheld.root);
+    std::string reason;
+    if (!registry::load(&reason))
+        return fail(error, "the device root's registry cannot be read: " + reason);
+    if (!has_active_drivers() && !registry::load_text(standard_drivers_registry_text(), &reason))
+        return fail(error, "cannot seed the registry: " + reason);
+    comm::declare_port(u"COM3:");
+    comm::declare_port(u"COM1:");
+    shell::create_standard_folders();
+    if (!handheld.ir_output.empty()) {
+        std::filesystem::path folder = handheld.ir_output.parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ec);
+    }
+    infrared::set_output_file(handheld.ir_output);
+    infrared::set_learn_input(handheld.ir_input, handheld.ir_input_carrier_hz);
+    audio::use_host_audio(handheld.host_audio);
+    shell::set_open_on_host(handheld.open_on_host);
+    message_boxes::set_user_answers(handheld.user_answers);
+    return true;
+}
+
+} // namespace handheld::host

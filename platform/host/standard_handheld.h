@@ -1,0 +1,36 @@
+// A standard handheld for a program run on the host: a device root that keeps its files and
+// registry between runs, the usual serial ports, the standard folders, and the host's speakers,
+// viewer and user behind the handheld's sound, shell and message boxes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace handheld::host {
+
+struct StandardHandheld {
+    // The host folder that is the handheld's "\" (created when missing).
+    std::filesystem::path root;
+    // Where the infrared transmitter's `pulse`/`space` lines are appended (empty: nowhere).
+    std::filesystem::path ir_output;
+    // What the receiver plays whenever the program listens (empty: nothing).
+    std::vector<int32_t> ir_input;
+    uint32_t ir_input_carrier_hz = 38000;
+    // The host's speakers and microphone, and opening documents and links with the host's viewer.
+    bool host_audio = true;
+    bool open_on_host = true;
+    // Message boxes wait for the user's tap (off: their default button answers).
+    bool user_answers = true;
+};
+
+// Sets the handheld up. On the first start of a root the registry is seeded with the handheld's
+// active drivers: an infrared port "COM3:" ("Infrared Port") and a serial port "COM1:" ("Serial
+// Cable"). False (with the reason in *error) when the root cannot be used.
+bool start_standard_handheld(const StandardHandheld& handheld, std::string* error);
+
+// The registry text of the seeded active drivers (also for tests that want the same ports).
+const char* standard_drivers_registry_text();
+
+} // namespace handheld::host

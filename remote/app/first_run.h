@@ -1,0 +1,10 @@
+// The first start of an empty device root installs the program folder "\Program Files\ZirkRemote\":
+// the face library, the English language file as "ZirkRemote.lng", "Devices\" with a receiver
+// and a player made from the default layouts, and a configuration with the receiver current.
+#pragma once
+
+#include "platform/classlib/cstring.h"
+
+// Installs the program folder when it is missing; TRUE when it is there afterwards. On failure
+// *error (when given) says what could not be written.
+BOOL InstallOnFirstStart(CString* error);

@@ -1,0 +1,97 @@
+#include "remote/app/launcher.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/classlib/app.h"
+#include "platform/hardware/mode2.h"
+#include "platform/host/desktop.h"
+#include "platform/host/recording_presenter.h"
+#include "platform/host/standard_handheld.h"
+#include "platform/kernel/device_root.h"
+#include "platform/kernel/unicode.h"
+#include "remote/app/first_run.h"
+#include "remote/app/quil_app.h"
+
+namespace {
+
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "ZirkRemote: %s\n", text.c_str());
+    return 1;
+}
+
+bool ReadInfraredInput(const std::filesystem::path& path, std::vector<int32_t>& entries,
+                       std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read the infrared input " + path.string();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = handheld::mode2::parse(text.str());
+    if (!parsed || parsed->empty()) {
+        *error = "the infrared input " + path.string() +
+                 " is not pulse/space text (one \"pulse N\" or \"space N\" line each)";
+        return false;
+    }
+    entries = std::move(*parsed);
+    return true;
+}
+
+// The face library is built beside the program; the first start copies it into the program
+// folder, where the program looks for it.
+void InstallFaceLibrary() {
+    std::error_code ec;
+    auto built = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "RoZurOdo.dll";
+    auto installed = handheld::device_root::to_host(u"\\Program Files\\ZirkRemote\\RoZurOdo.dll");
+    if (ec || !installed || std::filesystem::exists(*installed, ec) ||
+        !std::filesystem::exists(built, ec))
+        return;
+    std::filesystem::copy_file(built, *installed, ec);
+}
+
+} // namespace
+
+int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
+    handheld::host::StandardHandheld handheld;
+    handheld.root = options.root;
+    handheld.ir_output = options.irOutput;
+    handheld.host_audio = !options.headless;
+    handheld.open_on_host = !options.headless;
+    // Without a window nobody can tap a message box: its default button answers.
+    handheld.user_answers = !options.headless;
+    std::string error;
+    if (!options.irInput.empty() && !ReadInfraredInput(options.irInput, handheld.ir_input, &error))
+        return Fail(error);
+    if (!handheld::host::start_standard_handheld(handheld, &error))
+        return Fail(error);
+    CString installError;
+    if (!InstallOnFirstStart(&installError))
+        return Fail("first start: " + handheld::to_utf8(installError.GetString()));
+    InstallFaceLibrary();
+
+    std::unique_ptr<handheld::host::Presenter> shown;
+    if (options.headless) {
+        shown = std::make_unique<handheld::host::HeadlessPresenter>();
+    } else {
+        auto desktop = std::make_unique<handheld::host::DesktopPresenter>(
+            handheld::host::DesktopPresenter::Options{});
+        if (!desktop->ok())
+            return Fail("no display to open a window on; run with --headless to keep the "
+                        "screen in memory");
+        shown = std::move(desktop);
+    }
+    handheld::host::RecordingPresenter recording(*shown, options.quitAfter);
+    int code = handheld::host::run(recording,
+                                   [] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
+    if (!options.screenshot.empty() && !recording.save_png(options.screenshot))
+        std::fprintf(stderr, "ZirkRemote: cannot write the screenshot %s\n",
+                     options.screenshot.c_str());
+    if (!app.HasStarted())
+        return Fail("start-up failed: the current device could not be opened (see the "
+                    "devices in \"\\Program Files\\ZirkRemote\\Devices\" under " +
+                    options.root.string() + ")");
+    return code;
+}

@@ -1,0 +1,113 @@
+#include "remote/views/hint_dlg.h"
+
+#include "remote/app/language_table.h"
+#include "remote/app/quil_app.h"
+
+BEGIN_MESSAGE_MAP(CHintDlg, CBaseDialog)
+ON_WM_PAINT()
+ON_WM_CTLCOLOR()
+ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF kHintColour = 0x0096FFFF;
+constexpr UINT IDB_HINT_CLOSE = 170;
+constexpr UINT kEditColour = 1;
+constexpr UINT kStaticColour = 6;
+
+CBrush& HintBrush() {
+    static CBrush* brush = [] {
+        auto* made = new CBrush;
+        made->CreateSolidBrush(kHintColour);
+        return made;
+    }();
+    return *brush;
+}
+
+} // namespace
+
+CHintDlg::CHintDlg(const CString& text) : m_text(text) {}
+
+BOOL CHintDlg::OnInitDialog() {
+    CBaseDialog::OnInitDialog();
+    ApplyLayout();
+    m_close.LoadBitmaps(IDB_HINT_CLOSE);
+    m_close.SizeToContent();
+    m_previousForeground = ::GetForegroundWindow();
+    SetForegroundWindow();
+    return TRUE;
+}
+
+void CHintDlg::CreateControls(BOOL landscape) {
+    m_edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(5, 30, 193, 80), this, 0xFFFF);
+    const CLanguageTable& language = CLanguageTable::GetInstance();
+    m_dontShow.Create(language.Lookup(L"DLG_2_CTL_1", L"Don't show hints"),
+                      WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(5, 80, 193, 100), this,
+                      0xFFFF);
+    m_close.Create(nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(177, 2, 197, 22), this,
+                   IDOK);
+    Layout(landscape);
+}
+
+void CHintDlg::Layout(BOOL landscape) {
+    if (!m_edit.GetSafeHwnd())
+        return;
+    const int width = landscape ? 268 : 188;
+    const int mostLines = landscape ? 6 : 10;
+    m_edit.SetWindowPos(nullptr, 5, 30, width, 50, SWP_NOZORDER);
+    m_edit.SetWindowText(m_text);
+    const int lines = m_edit.GetLineCount();
+    if (lines > mostLines)
+        m_edit.ModifyStyle(0, WS_VSCROLL);
+    TEXTMETRICW metrics{};
+    {
+        CClientDC dc(&m_edit);
+        dc.GetTextMetrics(&metrics);
+    }
+    const int height =
+        (metrics.tmHeight + metrics.tmExternalLeading) * (std::min(lines, mostLines) + 1);
+    m_edit.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    m_dontShow.SetWindowPos(nullptr, 5, height + 30, width, 20, SWP_NOZORDER);
+    m_close.SetWindowPos(nullptr, landscape ? 257 : 177, 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const int screenHeight = landscape ? 240 : 320;
+    SetWindowPos(nullptr, 20, (screenHeight - (height + 55)) / 2, width + 12, height + 55,
+                 SWP_NOZORDER);
+}
+
+void CHintDlg::OnShowWindow(BOOL show, UINT status) {
+    CBaseDialog::OnShowWindow(show, status);
+    if (show)
+        Layout(GetScreenOrientation() == kLandscape);
+}
+
+void CHintDlg::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kHintColour);
+    dc.MoveTo(0, 24);
+    dc.LineTo(client.Width(), 24);
+}
+
+HBRUSH CHintDlg::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
+    HBRUSH brush = CBaseDialog::OnCtlColor(dc, control, type);
+    if (type == kEditColour || type == kStaticColour) {
+        dc->SetBkColor(kHintColour);
+        return static_cast<HBRUSH>(HintBrush().GetSafeHandle());
+    }
+    return brush;
+}
+
+BOOL CHintDlg::OnCommand(WPARAM wp, LPARAM lp) {
+    if (LOWORD(wp) == IDOK) {
+        if (m_dontShow.GetCheck() == BST_CHECKED) {
+            if (CQuilApp* app = GetQuilApp())
+                app->SetShowHints(FALSE);
+        }
+        if (m_previousForeground && ::IsWindow(m_previousForeground))
+            ::SetForegroundWindow(m_previousForeground);
+        PostMessage(WM_CLOSE);
+    }
+    return CBaseDialog::OnCommand(wp, lp);
+}

@@ -1,0 +1,36 @@
+// The hint window: a small pale-yellow box with one hint text, a "Don't show hints" check box and
+// a close button. Each hint runs on a thread of its own.
+#pragma once
+
+#include "platform/classlib/ctrl_wrappers.h"
+#include "remote/views/base_dialog.h"
+#include "remote/views/screen_orientation.h"
+
+class CHintDlg : public CBaseDialog, public COrientationLayout {
+  public:
+    explicit CHintDlg(const CString& text);
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+
+    void LayoutPortrait() override { Layout(FALSE); }
+    void LayoutLandscape() override { Layout(TRUE); }
+    void CreatePortrait() override { CreateControls(FALSE); }
+    void CreateLandscape() override { CreateControls(TRUE); }
+
+  protected:
+    afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    DECLARE_MESSAGE_MAP()
+
+  private:
+    void CreateControls(BOOL landscape);
+    void Layout(BOOL landscape);
+
+    HWND m_previousForeground = nullptr;
+    CString m_text;
+    CEdit m_edit;
+    CButton m_dontShow;
+    CBitmapButton m_close;
+};

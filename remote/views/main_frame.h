@@ -1,0 +1,25 @@
+// The program's main window: the full-screen frame of the one document. It lays every window out
+// again when the screen turns, and runs the commands that replace or close the view they come
+// from once that view's handler has returned.
+#pragma once
+
+#include "remote/views/full_screen_frame.h"
+
+class CMainFrame : public CFullScreenFrame {
+    DECLARE_DYNCREATE(CMainFrame)
+  public:
+    CMainFrame() = default;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Queues a command that replaces or closes the active view (exit, previous and next device,
+    // the device dialogs): it runs after the current handler returns.
+    void PostDeviceCommand(UINT id);
+
+  protected:
+    afx_msg LRESULT OnDeviceCommand(WPARAM id, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The private message that carries a posted device command.
+constexpr UINT WM_QUIL_DEVICE_COMMAND = WM_APP + 0x100;

@@ -1,0 +1,63 @@
+#include "remote/views/quil_doc.h"
+
+#include "platform/classlib/file.h"
+#include "remote/app/quil_app.h"
+#include "remote/model/replacing_file.h"
+#include "remote/views/main_frame.h"
+#include "remote/views/quil_view.h"
+
+IMPLEMENT_DYNCREATE(CQuilDoc, CDocument)
+
+CQuilDoc::~CQuilDoc() {
+    // The device file's view leaves the view list as it goes; the document is already going.
+    m_bAutoDelete = FALSE;
+    SaveDevice(m_deviceFile);
+    delete m_deviceFile;
+}
+
+void CQuilDoc::Serialize(CArchive& ar) {
+    if (ar.IsLoading() && ar.GetFile())
+        m_path = ar.GetFile()->GetFilePath();
+    if (m_deviceFile)
+        m_deviceFile->Serialize(ar);
+}
+
+void CQuilDoc::SaveDevice(CDeviceFile* deviceFile) {
+    if (!deviceFile || !deviceFile->IsWritable())
+        return;
+    if (!m_saveRequested && !deviceFile->IsModified())
+        return;
+    StoreToFile(*deviceFile, m_path);
+}
+
+BOOL CQuilDoc::OpenFailed(CDeviceFile* failed, CDeviceFile* previous, const CString& previousPath) {
+    delete failed;
+    m_deviceFile = previous;
+    m_path = previousPath;
+    return FALSE;
+}
+
+BOOL CQuilDoc::OnOpenDocument(LPCTSTR path) {
+    CDeviceFile* previous = m_deviceFile;
+    CString previousPath = m_path;
+    SaveDevice(previous);
+    CDeviceFile* next = CDeviceFile::Create(path);
+    if (!next)
+        return FALSE;
+    m_deviceFile = next;
+    if (!CDocument::OnOpenDocument(path))
+        return OpenFailed(next, previous, previousPath);
+    next->CreateView();
+    CQuilView* view = next->GetView();
+    if (!view)
+        return OpenFailed(next, previous, previousPath);
+    POSITION pos = GetFirstViewPosition();
+    if (CView* first = pos ? GetNextView(pos) : nullptr)
+        first->ShowWindow(SW_HIDE);
+    AddView(view);
+    // The device's voice commands are loaded here once voice control exists.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetActiveView(view, TRUE);
+    delete previous;
+    return TRUE;
+}

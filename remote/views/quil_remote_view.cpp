@@ -1,0 +1,98 @@
+#include "remote/views/quil_remote_view.h"
+
+#include "remote/app/quil_app.h"
+#include "remote/app/trace_log.h"
+#include "remote/views/command_ids.h"
+#include "remote/views/main_frame.h"
+
+IMPLEMENT_DYNAMIC(CQuilRemoteView, CQuilView)
+
+BEGIN_MESSAGE_MAP(CQuilRemoteView, CQuilView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+constexpr UINT IDB_SOUND_ON = 139, IDB_SOUND_ON_PRESSED = 140;
+constexpr UINT IDB_SOUND_OFF = 141, IDB_SOUND_OFF_PRESSED = 142;
+constexpr UINT IDB_PANEL_FUNCTION = 144, IDB_PANEL_FUNCTION_PRESSED = 145;
+constexpr UINT IDB_PANEL_MAIN = 146, IDB_PANEL_MAIN_PRESSED = 147;
+
+CDeviceEntry* CurrentEntry() {
+    CQuilApp* app = GetQuilApp();
+    return app ? &app->GetCurrentDeviceEntry() : nullptr;
+}
+
+} // namespace
+
+CQuilRemoteView::CQuilRemoteView(CButtonLayout& layout) : m_layout(layout) {}
+
+std::vector<CQuilView::Placement> CQuilRemoteView::Placements() {
+    auto placements = CQuilView::Placements();
+    placements.push_back({&m_panelToggle, ID_PANEL_TOGGLE, {165, 295}, {295, 45}, kButtonStyle});
+    placements.push_back({&m_soundToggle, ID_SOUND_TOGGLE, {190, 295}, {295, 23}, kButtonStyle});
+    return placements;
+}
+
+int CQuilRemoteView::OnCreate(LPCREATESTRUCT cs) {
+    if (CQuilView::OnCreate(cs) == -1)
+        return -1;
+    m_panelToggle.LoadBitmaps(IDB_PANEL_MAIN, IDB_PANEL_MAIN_PRESSED, 0, 0, IDB_PANEL_FUNCTION,
+                              IDB_PANEL_FUNCTION_PRESSED, 0, 0);
+    m_panelToggle.SizeToContent();
+    m_soundToggle.LoadBitmaps(IDB_SOUND_ON, IDB_SOUND_ON_PRESSED, 0, 0, IDB_SOUND_OFF,
+                              IDB_SOUND_OFF_PRESSED, 0, 0);
+    m_soundToggle.SizeToContent();
+    CDeviceEntry* entry = CurrentEntry();
+    if (entry && !entry->m_soundsOn)
+        m_soundToggle.SetState(FALSE);
+    return 0;
+}
+
+void CQuilRemoteView::OnSettingsClosed() {
+    CDeviceEntry* entry = CurrentEntry();
+    if (!entry)
+        return;
+    if (entry->m_soundsOn && m_soundToggle.GetSetShown())
+        m_soundToggle.SetState(FALSE);
+    else if (!entry->m_soundsOn && !m_soundToggle.GetSetShown())
+        m_soundToggle.SetState(TRUE);
+}
+
+void CQuilRemoteView::AfterModeChange(LPCWSTR hintKey) {
+    if (CMainFrame* frame = GetMainFrame())
+        frame->KeepBarsHidden();
+    if (CQuilApp* app = GetQuilApp())
+        app->ShowHint(hintKey);
+}
+
+void CQuilRemoteView::SetNormalMode() {
+    CQuilView::SetNormalMode();
+    AfterModeChange(L"35");
+}
+
+void CQuilRemoteView::SetLearningMode() {
+    CQuilView::SetLearningMode();
+    AfterModeChange(L"40");
+}
+
+void CQuilRemoteView::SetDesignMode() {
+    CQuilView::SetDesignMode();
+    AfterModeChange(L"25");
+}
+
+BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
+    switch (LOWORD(wp)) {
+    case ID_PANEL_TOGGLE:
+        CTraceLog::GetInstance().Write(L"button 'mode' was pressed");
+        return TRUE;
+    case ID_SOUND_TOGGLE:
+        if (CDeviceEntry* entry = CurrentEntry())
+            entry->m_soundsOn = !m_soundToggle.GetSetShown();
+        CTraceLog::GetInstance().Write(L"button 'sound' was pressed");
+        return TRUE;
+    default:
+        return CQuilView::OnCommand(wp, lp);
+    }
+}

@@ -1,0 +1,34 @@
+// The view of a remote device: the command bar of every device view, the panel of the device's
+// buttons, and two toggles (main or function panel, sounds on or off).
+#pragma once
+
+#include "remote/model/button_layout.h"
+#include "remote/views/quil_view.h"
+
+class CQuilRemoteView : public CQuilView {
+    DECLARE_DYNAMIC(CQuilRemoteView)
+  public:
+    explicit CQuilRemoteView(CButtonLayout& layout);
+
+    void OnSettingsClosed() override;
+    void SetNormalMode() override;
+    void SetLearningMode() override;
+    void SetDesignMode() override;
+    BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+
+  protected:
+    std::vector<Placement> Placements() override;
+    // Owned by its device file, which destroys the window and then the object.
+    void PostNcDestroy() override {}
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    DECLARE_MESSAGE_MAP()
+
+  private:
+    // After a mode change: the bars stay hidden under the hint that follows.
+    void AfterModeChange(LPCWSTR hintKey);
+
+    CButtonLayout& m_layout;
+    CToggleBitmapButton m_panelToggle;
+    CToggleBitmapButton m_soundToggle;
+};

@@ -1,0 +1,225 @@
+// The remote panel with the real face library and the default receiver layout, driven through
+// the test driver: the screens, sending, learning, design mode and hot keys.
+#include "panel_fixture.h"
+#include "platform/gdi/objects.h"
+#include "platform/hardware/infrared.h"
+#include "platform/kernel/clock.h"
+#include "platform/shell/gesture.h"
+#include "platform/user/menus/menus.h"
+#include "platform/user/message_box.h"
+#include "platform/user/resources/resources.h"
+
+namespace views_test {
+namespace {
+
+namespace ir = handheld::infrared;
+using handheld::screen::Orientation;
+
+constexpr unsigned kAddress = 0xC03F;
+constexpr uint64_t kPower = 0x00FF;
+constexpr uint64_t kOne = 0xA05F;
+constexpr uint64_t kTwo = 0x609F;
+
+class RemotePanel : public PanelTest {
+  protected:
+    std::vector<NecFrame> Sent() { return DecodeNec(ir::emitted()); }
+};
+
+// The screens a person reviews: every button and label must be told apart.
+TEST_F(RemotePanel, ScreensInBothOrientations) {
+    Device().m_backgroundColor = RGB(40, 48, 64);
+    ButtonOf(L"CH1")->AddCode(NecCode(kOne));
+    ButtonOf(L"PW")->AddCode(NecCode(kPower));
+    Start();
+    for (Orientation orientation : {Orientation::portrait, Orientation::landscape}) {
+        const std::string suffix =
+            orientation == Orientation::portrait ? "_portrait" : "_landscape";
+        driver_.rotate(orientation);
+        OnProgram([&] { host_->SetNormalMode(); });
+        ExpectScreen(("main_panel" + suffix).c_str());
+        OnProgram([&] { host_->SetLearningMode(); });
+        ExpectScreen(("learning_mode" + suffix).c_str());
+        OnProgram([&] {
+            host_->SetDesignMode();
+            BOOL redraw = FALSE, handled = FALSE;
+            CButtonView* view = ViewOf(L"MUTE");
+            view->OnStylusDown(view->GetRect().CenterPoint(), redraw, handled);
+            Panel()->Invalidate();
+        });
+        ExpectScreen(("design_mode" + suffix).c_str());
+        OnProgram([&] {
+            host_->SetNormalMode();
+            host_->CreatePanelView(kFunctionPanel);
+        });
+        ExpectScreen(("function_panel" + suffix).c_str());
+        OnProgram([&] { host_->CreatePanelView(kMainPanel); });
+    }
+}
+
+TEST_F(RemotePanel, ATapSendsOnceAndAHeldStylusRepeatsUntilTheLift) {
+    ButtonOf(L"CH1")->AddCode(NecCode(kOne));
+    Start();
+    const POINT on = PointOn(L"CH1");
+    driver_.tap(on.x, on.y);
+    EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kOne}}));
+
+    ir::clear_output();
+    driver_.hold_stylus(on.x, on.y, 300);
+    const size_t held = Sent().size();
+    // A frame and its gap take about 180 ms: held 300 ms, the press sends twice or three times.
+    EXPECT_GE(held, 2u);
+    EXPECT_LE(held, 3u);
+    EXPECT_FALSE(ViewOf(L"CH1")->IsPressed());
+    driver_.advance(1000);
+    EXPECT_EQ(Sent().size(), held); // nothing after the lift
+}
+
+TEST_F(RemotePanel, TwoCodesAlternateFromWhereTheLastPressStopped) {
+    CButtonModel* button = ButtonOf(L"CH2");
+    button->AddCode(NecCode(kOne));
+    button->AddCode(NecCode(kTwo));
+    Start();
+    const POINT on = PointOn(L"CH2");
+    driver_.tap(on.x, on.y);
+    EXPECT_EQ(Sent(),
+              (std::vector<NecFrame>{{kAddress, kOne}, {kAddress, kTwo}, {kAddress, kOne}}));
+    ir::clear_output();
+    driver_.tap(on.x, on.y);
+    EXPECT_EQ(Sent(),
+              (std::vector<NecFrame>{{kAddress, kTwo}, {kAddress, kOne}, {kAddress, kTwo}}));
+}
+
+TEST_F(RemotePanel, TheFirstViewInOrderTakesATapInAnOverlap) {
+    // CH2 moved under CH1's right part: CH1 comes first in the device's order and is drawn
+    // below CH2.
+    ButtonOf(L"CH1")->AddCode(NecCode(kOne));
+    ButtonOf(L"CH2")->AddCode(NecCode(kTwo));
+    ButtonOf(L"CH2")->SetPosition(30, 1);
+    Start();
+    driver_.tap(40, 20);
+    EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kOne}}));
+}
+
+TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
+    ButtonOf(L"PW")->AddCode(NecCode(kPower));
+    ButtonOf(L"PW")->SetHardwareKey(VK_APP1);
+    Start();
+    driver_.press_hardware_key(VK_APP1);
+    EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kPower}}));
+
+    // Another window becomes active: the keys go back to the system.
+    ir::clear_output();
+    OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_INACTIVE, 0); });
+    driver_.press_hardware_key(VK_APP1);
+    EXPECT_TRUE(Sent().empty());
+
+    // Active again, then the panel is re-created (the function-panel toggle): its keys count.
+    OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_ACTIVE, 0); });
+    OnProgram([&] { host_->CreatePanelView(kMainPanel); });
+    driver_.press_hardware_key(VK_APP1);
+    EXPECT_EQ(Sent().size(), 1u);
+
+    // The button deleted in design mode: its key is let go.
+    ir::clear_output();
+    OnProgram([&] { host_->SetDesignMode(); });
+    const POINT on = PointOn(L"PW");
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
+    driver_.tap(on.x, on.y);
+    EXPECT_EQ(ButtonOf(L"PW"), nullptr);
+    driver_.press_hardware_key(VK_APP1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(RemotePanel, AHotKeyInLearningModeLearns) {
+    ButtonOf(L"MUTE")->SetHardwareKey(VK_APP2);
+    Start();
+    OnProgram([&] { host_->SetLearningMode(); });
+    PlayNec(kTwo);
+    driver_.press_hardware_key(VK_APP2);
+    ASSERT_EQ(ButtonOf(L"MUTE")->GetCodeCount(), 1);
+    EXPECT_EQ(DecodeNec(EntriesOf(ButtonOf(L"MUTE")->GetCodes().GetHead())).front(),
+              (NecFrame{kAddress, kTwo}));
+}
+
+TEST_F(RemotePanel, LearningReplacesACodeOnlyWhenTheUserSaysYes) {
+    CButtonModel* button = ButtonOf(L"CH3");
+    button->AddCode(NecCode(kOne));
+    Start();
+    OnProgram([&] { host_->SetLearningMode(); });
+    const POINT on = PointOn(L"CH3");
+
+    // "No": the codes stay, nothing is learned.
+    driver_.answer_message_box(IDNO);
+    driver_.tap(on.x, on.y);
+    auto boxes = handheld::message_boxes::shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Reset existed command?");
+    EXPECT_EQ(boxes[0].caption, L"Warning");
+    ASSERT_EQ(button->GetCodeCount(), 1);
+    EXPECT_EQ(DecodeNec(EntriesOf(button->GetCodes().GetHead())).front(),
+              (NecFrame{kAddress, kOne}));
+
+    // "Yes": the real remote's button is learned in place of the old code.
+    driver_.answer_message_box(IDYES);
+    PlayNec(kTwo);
+    driver_.tap(on.x, on.y);
+    ASSERT_EQ(button->GetCodeCount(), 1);
+    EXPECT_EQ(DecodeNec(EntriesOf(button->GetCodes().GetHead())).front(),
+              (NecFrame{kAddress, kTwo}));
+    EXPECT_EQ(::GetWindow(Panel()->m_hWnd, GW_CHILD), nullptr)
+        << "the hint goes when learning ends";
+
+    // "Yes" and nothing comes: the button stays empty.
+    driver_.advance(2000); // the played remote has long gone quiet
+    driver_.answer_message_box(IDYES);
+    driver_.tap(on.x, on.y);
+    EXPECT_EQ(button->GetCodeCount(), 0);
+    EXPECT_TRUE(button->GetCommandName().IsEmpty());
+}
+
+TEST_F(RemotePanel, DesignModeDragsArrowKeysAndDeletesTheHeldButton) {
+    // Two identical buttons; only the second has a code.
+    CButtonModel twin = *ButtonOf(L"CH1");
+    twin.SetPosition(1, 140);
+    twin.AddCode(NecCode(kOne));
+    layout_->AddButton(twin, nullptr);
+    Start();
+    OnProgram([&] { host_->SetDesignMode(); });
+
+    // A drag moves the button while the stylus stays on its face.
+    CButtonModel* first = &layout_->GetButtons().GetHead();
+    POINT from = PointOn(L"CH5");
+    driver_.drag(from, {from.x - 10, from.y + 4}, 10);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 4);
+    // Too fast: the first step leaves the face and the button stays.
+    from = PointOn(L"CH5");
+    driver_.drag(from, {from.x + 100, from.y + 100}, 1);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 10);
+
+    // The arrow keys move the selected button by one pixel.
+    driver_.press_key(VK_RIGHT);
+    driver_.press_key(VK_DOWN);
+    driver_.press_key(VK_DOWN);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetX(), 193 - 9);
+    EXPECT_EQ(ButtonOf(L"CH5")->GetY(), 1 + 6);
+
+    // Tap-and-hold on the first CH1, then "Delete": that one goes, its twin keeps its code.
+    const POINT on = PointOn(L"CH1");
+    driver_.respond(handheld::shell::kGestureKind, [](const auto&) { return GN_CONTEXTMENU; });
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
+    driver_.tap(on.x, on.y);
+    EXPECT_NE(&layout_->GetButtons().GetHead(), first);
+    CButtonModel* left = ButtonOf(L"CH1");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetY(), 140);
+    EXPECT_EQ(left->GetCodeCount(), 1);
+    EXPECT_TRUE(layout_->IsModified());
+    EXPECT_EQ(Panel()->GetViewCount(), 24 - 1);
+    // The remaining view still has a live button.
+    driver_.tap(PointOn(L"CH1").x, PointOn(L"CH1").y);
+}
+
+} // namespace
+} // namespace views_test

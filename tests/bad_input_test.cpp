@@ -1,0 +1,94 @@
+// Damaged, strange and unwritable files: refused cleanly, and nothing is lost.
+#include "platform/kernel/files.h"
+#include "remote/app/device_set.h"
+#include "remote/model/replacing_file.h"
+#include "remote/views/device_file.h"
+#include "tests/program_fixture.h"
+
+namespace program_test {
+namespace {
+
+using BadInput = ProgramTest;
+
+TEST_F(BadInput, ADeviceOfUnknownKindLeavesThePreviousOneShownAndNothingIsSavedOverIt) {
+    std::string player = device_.read_file(DevicePath(L"Player"));
+    ASSERT_GT(player.size(), 6u);
+    player[5] = 7; // no kind of device
+    device_.write_file(DevicePath(L"Player"), player);
+    std::string receiver = device_.read_file(DevicePath(L"Receiver"));
+    ASSERT_TRUE(Start());
+    CQuilView* view = View();
+    ChooseFromMenu(L"Design mode"); // the receiver asks to be saved when it is left
+    Tap(kNextButton);
+    EXPECT_EQ(View(), view);
+    EXPECT_EQ(Caption(), CString(L"Receiver"));
+    EXPECT_EQ(Document()->GetPath(), CString(DevicePath(L"Receiver").c_str()));
+    EXPECT_EQ(device_.read_file(DevicePath(L"Player")), player);
+    // Leaving the program saves the receiver into its own file only.
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(device_.read_file(DevicePath(L"Player")), player);
+    EXPECT_EQ(device_.read_file(DevicePath(L"Receiver")), receiver);
+}
+
+TEST_F(BadInput, AnUnwritableDeviceFileKeepsItsOldContent) {
+    std::string receiver = device_.read_file(DevicePath(L"Receiver"));
+    ASSERT_TRUE(Start());
+    // The replacement cannot be written: a folder stands where it would go.
+    std::wstring blocker = DevicePath(L"Receiver") + L".new";
+    ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+    ChooseFromMenu(L"Learning mode");
+    Tap(kNextButton);
+    EXPECT_EQ(Caption(), CString(L"Player"));
+    EXPECT_EQ(device_.read_file(DevicePath(L"Receiver")), receiver);
+}
+
+TEST_F(BadInput, ADeviceFileCutInsideAButtonOpensWithItsWholeButtons) {
+    std::string receiver = device_.read_file(DevicePath(L"Receiver"));
+    CButtonLayout whole(CString(), -1, CString(DevicePath(L"Receiver").c_str()), FALSE);
+    const INT_PTR wholeCount = whole.GetButtons().GetCount();
+    ASSERT_GT(wholeCount, 4);
+    device_.write_file(DevicePath(L"Receiver"), receiver.substr(0, receiver.size() / 2 + 7));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Caption(), CString(L"Receiver"));
+    auto* file = dynamic_cast<CRemoteDeviceFile*>(Document()->GetDeviceFile());
+    ASSERT_NE(file, nullptr);
+    const INT_PTR count = file->GetLayout().GetButtons().GetCount();
+    EXPECT_GT(count, 1);
+    EXPECT_LT(count, wholeCount);
+}
+
+TEST_F(BadInput, AConfigurationCutAtEveryOffsetNeverBreaksStartUp) {
+    const std::string config = device_.read_file(ConfigurationPath());
+    ASSERT_GT(config.size(), 20u);
+    for (size_t cut = 0; cut < config.size(); ++cut) {
+        device_.write_file(ConfigurationPath(), config.substr(0, cut));
+        bool started = Start();
+        if (started)
+            EXPECT_TRUE(Exit()) << "cut at " << cut;
+        else
+            EXPECT_TRUE(driver_.wait_for_exit()) << "cut at " << cut;
+        driver_.stop();
+        app_.reset();
+    }
+}
+
+TEST_F(BadInput, ADeviceNameThatLeadsOutOfTheDeviceFolderOpensNothing) {
+    // A device file where a name with ".." would lead.
+    device_.write_file(L"\\Program Files\\ZirkRemote\\Outside.qdv",
+                       device_.read_file(DevicePath(L"Player")));
+    const std::string outside = device_.read_file(L"\\Program Files\\ZirkRemote\\Outside.qdv");
+    for (const wchar_t* name : {L"..\\Outside", L"../Outside", L"C:Outside", L"..", L"."}) {
+        CDeviceSet set;
+        set.Add(name);
+        set.SetCurrentName(name);
+        ASSERT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
+        EXPECT_FALSE(Start()) << "device " << CString(name).GetString();
+        driver_.wait_for_exit();
+        driver_.stop();
+        app_.reset();
+        EXPECT_EQ(device_.read_file(L"\\Program Files\\ZirkRemote\\Outside.qdv"), outside);
+    }
+}
+
+} // namespace
+} // namespace program_test

@@ -1,0 +1,54 @@
+// The real program run headless through the test driver, on a temporary handheld set up as the
+// launcher sets one up on its first start: the standard drivers and ports, the program folder
+// with a receiver and a player, and a configuration with the receiver current.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/testing/driver.h"
+#include "platform/testing/temp_device.h"
+#include "remote/app/quil_app.h"
+#include "remote/views/main_frame.h"
+#include "remote/views/quil_doc.h"
+#include "remote/views/quil_view.h"
+
+namespace program_test {
+
+// Screen points of the command bar in portrait.
+constexpr POINT kExitButton{228, 12};
+constexpr POINT kMenuButton{226, 306};
+constexpr POINT kPreviousButton{5, 307};
+constexpr POINT kNextButton{115, 307};
+
+constexpr const wchar_t* kProgramFolder = L"\\Program Files\\ZirkRemote\\";
+std::wstring DevicePath(const std::wstring& name);
+std::wstring ConfigurationPath();
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    ProgramTest();
+    ~ProgramTest() override;
+
+    // Starts the program; false when it did not come up with a main frame.
+    bool Start();
+    // Ends the program as the exit button does and waits for it.
+    bool Exit();
+
+    CMainFrame* Frame() const;
+    CQuilView* View() const;
+    CQuilDoc* Document() const;
+    CString Caption() const;
+
+    void Tap(POINT at) { driver_.tap(at.x, at.y); }
+    // Opens the main menu from its button and chooses the item with that text.
+    void ChooseFromMenu(const std::wstring& item);
+
+    handheld::testing::TempDevice device_;
+    std::unique_ptr<CQuilApp> app_;
+    handheld::testing::Driver driver_;
+};
+
+} // namespace program_test
