@@ -6,7 +6,7 @@
 #include "platform/classlib/ctrl_wrappers.h"
 #include "remote/views/base_dialog.h"
 #include "remote/views/screen_orientation.h"
-#include "remote/voice/voice_command_target.h"
+#include "remote/views/voice_command_target.h"
 
 class CListenDlg : public CBaseDialog, public COrientationLayout {
   public:

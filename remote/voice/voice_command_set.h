@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/classlib/cstring.h"
+#include "remote/views/voice_command_target.h"
 #include "remote/voice/voice_command.h"
-#include "remote/voice/voice_command_target.h"
+#include "remote/voice/wake_word_listener.h"
 
 inline constexpr const wchar_t* kWakeWordName = L"<Magic word>";
 

@@ -7,8 +7,11 @@
 // ends it once the step returns).
 #pragma once
 
+#include "remote/views/voice_command_target.h"
 #include "remote/voice/voice_command.h"
-#include "remote/voice/voice_command_target.h"
+
+// The voice step a listener runs when it hears the wake word (the view's voice button).
+using VoiceStep = void (*)(CVoiceCommandTarget* target);
 
 class CWakeWordListener {
   public:
