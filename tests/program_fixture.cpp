@@ -3,6 +3,7 @@
 #include "platform/host/standard_handheld.h"
 #include "platform/user/menus/menus.h"
 #include "remote/app/first_run.h"
+#include "remote/views/screen_orientation.h"
 
 namespace program_test {
 
@@ -15,7 +16,9 @@ std::wstring ConfigurationPath() {
 }
 
 ProgramTest::ProgramTest() {
+    // The screen and the windows' record of it are process-wide: each case starts upright.
     handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
+    NotifyOrientationChange();
     handheld::host::StandardHandheld handheld;
     handheld.root = device_.root();
     handheld.host_audio = false;
@@ -25,6 +28,8 @@ ProgramTest::ProgramTest() {
     EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
     CString installError;
     EXPECT_TRUE(InstallOnFirstStart(&installError));
+    std::filesystem::copy_file(ZIRK_FACE_LIBRARY,
+                               device_.host_path(L"\\Program Files\\ZirkRemote\\RoZurOdo.dll"));
 }
 
 ProgramTest::~ProgramTest() {

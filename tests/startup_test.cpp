@@ -31,7 +31,7 @@ TEST_F(StartUp, FirstStartShowsTheReceiverRemote) {
     EXPECT_EQ(visibleViews, 1);
 }
 
-TEST_F(StartUp, ScreenInBothOrientations) {
+TEST_F(StartUp, ScreenInPortraitAndInLandscapeAfterATurn) {
     ASSERT_TRUE(Start());
     const char* source = std::getenv("ZIRK_SOURCE_DIR");
     ASSERT_NE(source, nullptr);

@@ -24,9 +24,28 @@ CDeviceEntry* CurrentEntry() {
     return app ? &app->GetCurrentDeviceEntry() : nullptr;
 }
 
+constexpr UINT kPanelHostId = static_cast<UINT>(-1);
+
+// The panel host between the command bars.
+CRect PanelHostRect(BOOL landscape) {
+    return landscape ? CRect(25, 0, 295, 240) : CRect(0, 25, 240, 295);
+}
+
 } // namespace
 
-CQuilRemoteView::CQuilRemoteView(CButtonLayout& layout) : m_layout(layout) {}
+CQuilRemoteView::CQuilRemoteView(CButtonLayout& layout) : m_layout(layout), m_panelHost(&layout) {}
+
+void CQuilRemoteView::CreateOtherControls(BOOL landscape) {
+    m_panelHost.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                       PanelHostRect(landscape), this, kPanelHostId);
+}
+
+void CQuilRemoteView::PlaceOtherControls(BOOL landscape) {
+    if (!m_panelHost.GetSafeHwnd())
+        return;
+    CRect rect = PanelHostRect(landscape);
+    m_panelHost.MoveWindow(&rect, TRUE);
+}
 
 std::vector<CQuilView::Placement> CQuilRemoteView::Placements() {
     auto placements = CQuilView::Placements();
@@ -51,6 +70,7 @@ int CQuilRemoteView::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CQuilRemoteView::OnSettingsClosed() {
+    m_panelHost.ReloadBackground();
     CDeviceEntry* entry = CurrentEntry();
     if (!entry)
         return;
@@ -69,22 +89,26 @@ void CQuilRemoteView::AfterModeChange(LPCWSTR hintKey) {
 
 void CQuilRemoteView::SetNormalMode() {
     CQuilView::SetNormalMode();
+    m_panelHost.SetNormalMode();
     AfterModeChange(L"35");
 }
 
 void CQuilRemoteView::SetLearningMode() {
     CQuilView::SetLearningMode();
+    m_panelHost.SetLearningMode();
     AfterModeChange(L"40");
 }
 
 void CQuilRemoteView::SetDesignMode() {
     CQuilView::SetDesignMode();
+    m_panelHost.SetDesignMode();
     AfterModeChange(L"25");
 }
 
 BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
     switch (LOWORD(wp)) {
     case ID_PANEL_TOGGLE:
+        m_panelHost.CreatePanelView(m_panelToggle.GetSetShown() ? 1 : 0);
         CTraceLog::GetInstance().Write(L"button 'mode' was pressed");
         return TRUE;
     case ID_SOUND_TOGGLE:

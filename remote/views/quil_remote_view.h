@@ -3,6 +3,7 @@
 #pragma once
 
 #include "remote/model/button_layout.h"
+#include "remote/views/panel_host_wnd.h"
 #include "remote/views/quil_view.h"
 
 class CQuilRemoteView : public CQuilView {
@@ -15,9 +16,13 @@ class CQuilRemoteView : public CQuilView {
     void SetLearningMode() override;
     void SetDesignMode() override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+    void ExecuteVoiceCommand(const CString& name) override { m_panelHost.PressByName(name); }
+    CPanelHostWnd& GetPanelHost() { return m_panelHost; }
 
   protected:
     std::vector<Placement> Placements() override;
+    void CreateOtherControls(BOOL landscape) override;
+    void PlaceOtherControls(BOOL landscape) override;
     // Owned by its device file, which destroys the window and then the object.
     void PostNcDestroy() override {}
 
@@ -31,4 +36,5 @@ class CQuilRemoteView : public CQuilView {
     CButtonLayout& m_layout;
     CToggleBitmapButton m_panelToggle;
     CToggleBitmapButton m_soundToggle;
+    CPanelHostWnd m_panelHost;
 };

@@ -138,6 +138,11 @@ void CQuilView::OnLButtonDown(UINT, CPoint) {
     // A tap on the view itself does nothing.
 }
 
+BOOL CQuilView::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CView::PreCreateWindow(cs);
+}
+
 void CQuilView::OnDraw(CDC* dc) {
     CRect client;
     GetClientRect(&client);

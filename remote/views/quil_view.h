@@ -32,6 +32,8 @@ class CQuilView : public CView, public COrientationLayout, public CVoiceCommandT
     void ExecuteVoiceCommand(const CString&) override {}
 
     void OnDraw(CDC* dc) override;
+    // The view paints around its controls and panel, never over them.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
 
     void LayoutPortrait() override { PlaceControls(FALSE); }
