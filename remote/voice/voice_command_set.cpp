@@ -148,6 +148,14 @@ void CVoiceCommandSet::StopListening() {
     CWakeWordListener::GetInstance().Stop();
 }
 
+void CVoiceCommandSet::StopListeningFor(CVoiceCommandTarget* target) {
+    if (target && target == m_listenTarget) {
+        StopListening();
+        m_listenTarget = nullptr;
+        m_listenStep = nullptr;
+    }
+}
+
 bool CVoiceCommandSet::PauseListening() {
     CWakeWordListener& listener = CWakeWordListener::GetInstance();
     if (listener.IsListenerThread() || !listener.IsRunning())

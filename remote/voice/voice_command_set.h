@@ -52,6 +52,8 @@ class CVoiceCommandSet {
     void StartListening(CVoiceCommandTarget* target, VoiceStep step);
     // Stops the listener and waits for it (see CWakeWordListener).
     void StopListening();
+    // Stops the listener when it works for this target (a view that goes).
+    void StopListeningFor(CVoiceCommandTarget* target);
     // The voice button's step takes microphone and engine: a running listener is stopped for
     // it (true) and started again by ResumeListening. On the listener's own thread nothing
     // needs pausing.
