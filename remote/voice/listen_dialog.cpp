@@ -3,6 +3,7 @@
 #include "platform/controls/progress_trackbar.h"
 #include "platform/kernel/threads.h"
 #include "remote/app/language_table.h"
+#include "remote/voice/thread_wait.h"
 #include "remote/voice/voice_command_set.h"
 
 namespace {
@@ -22,7 +23,7 @@ CProgressCtrl* g_progress = nullptr;
 
 CListenDlg::~CListenDlg() {
     if (m_worker) {
-        WaitForSingleObject(m_worker, INFINITE);
+        WaitForThreadServingSends(m_worker);
         CloseHandle(m_worker);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/user/user.h"
 #include "remote/voice/speech_engine.h"
 #include "remote/voice/speech_instance.h"
+#include "remote/voice/thread_wait.h"
 #include "remote/voice/voice_command_set.h"
 #include "remote/voice/wave_in.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr size_t kBufferCount = 5;
 constexpr size_t kBufferSamples = kSpeechSampleRate; // one second each
-constexpr DWORD kStopPollMs = 20;
 
 // The five capture buffers on the microphone, given back and released in the order the
 // device needs whatever way the listening ends.
@@ -74,15 +74,6 @@ class CaptureRing {
     size_t m_prepared = 0;
     size_t m_next = 0;
 };
-
-// Waits for a thread to end while serving messages sent to the caller, since the thread may
-// be in a dialog that sends to the caller's windows.
-void WaitForThreadServingSends(HANDLE thread) {
-    while (WaitForSingleObject(thread, kStopPollMs) == WAIT_TIMEOUT) {
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    }
-}
 
 } // namespace
 
