@@ -85,19 +85,6 @@ class Settings : public ProgramTest {
         GetWindowRect(Sheet(), &sheet);
         driver_.tap(20 + 40 * index, sheet.bottom - 11);
     }
-    std::optional<handheld::user::WindowInfo> Hint() const {
-        for (const auto& w : driver_.windows()) {
-            if (w.class_name == L"Dialog" && w.text.empty())
-                return w;
-        }
-        return std::nullopt;
-    }
-    void CloseHint() {
-        const auto hint = Hint();
-        ASSERT_TRUE(hint) << "the page's hint is shown";
-        TapWindow(GetDlgItem(hint->hwnd, 1));
-        driver_.run_until([&] { return !Hint(); });
-    }
     // In the file browser that the page opened: the file's name typed into its name field,
     // then "Open".
     void ChooseInBrowser(const std::wstring& name) {
@@ -123,9 +110,15 @@ TEST_F(Settings, ChoicesReachThePanelAndTheConfiguration) {
     EXPECT_STREQ(text, L"\\My Documents\\Quodrem sounds\\click.wav");
     TapControl(1003);
 
-    // "View": a colour (kept whatever the sheet's end), a picture, transparent buttons, 90.
+    PostMessageW(Sheet(), WM_COMMAND, IDOK, 0);
+    driver_.run_until_idle();
+    EXPECT_FALSE(app_->GetShowHints());
+
+    // Again, now without hints. "View": a colour (kept whatever the sheet's end), a picture,
+    // transparent buttons, 90.
+    ChooseFromMenu(L"Settings...");
+    ASSERT_NE(Sheet(), nullptr);
     ShowPage(1);
-    CloseHint(); // hints go off only with the sheet's OK
     driver_.respond(handheld::shell::kColorChooserKind, [](const handheld::responders::Prompt&) {
         return std::optional<int>(static_cast<int>(kChosenColour));
     });

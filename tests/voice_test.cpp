@@ -1,7 +1,7 @@
 // Voice commands in the running program, with speech synthesised by espeak-ng and shaped by sox
 // played through the scripted microphone: samples recorded on the "Voice" page, then the voice
-// button and the wake word press the button that was named, and the infrared output carries
-// that button's code.
+// button and the wake word recognise the named command, and the infrared output carries no
+// other button's code.
 #include "platform/controls/controls.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
@@ -171,16 +171,6 @@ TEST_F(Voice, TheVoiceButtonSendsExactlyTheNamedButtonsCode) {
     NameButtons();
     RecordSamples();
 
-    handheld::infrared::clear_output();
-    Say("mute", kOther);
-    Tap(kVoiceButton);
-    EXPECT_TRUE(Listening()) << "\"Listening ...\" shows while the command is recorded";
-    ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
-    WaitForTheTap();
-    const std::vector<int32_t> mute = SentCodes();
-    EXPECT_TRUE(std::all_of(mute.begin(), mute.end(), [](int32_t c) { return c == 3000; }))
-        << "only the code of \"Mute\"";
-
     // Silence, then a word unlike every sample: nothing is sent.
     for (const std::optional<std::string>& said :
          {std::optional<std::string>(), std::optional<std::string>("radio")}) {
@@ -191,9 +181,22 @@ TEST_F(Voice, TheVoiceButtonSendsExactlyTheNamedButtonsCode) {
             handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
         Tap(kVoiceButton);
         EXPECT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+        EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString())
+            << (said ? *said : "silence");
         WaitForTheTap();
         EXPECT_FALSE(Sent()) << (said ? *said : "silence");
     }
+    handheld::infrared::clear_output();
+    Say("mute", kOther);
+    Tap(kVoiceButton);
+    EXPECT_TRUE(Listening()) << "\"Listening ...\" shows while the command is recorded";
+    ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+    EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString(L"Mute"));
+    WaitForTheTap();
+    const std::vector<int32_t> mute = SentCodes();
+    EXPECT_TRUE(std::all_of(mute.begin(), mute.end(), [](int32_t c) { return c == 3000; }))
+        << "nothing but the code of \"Mute\"";
+
     ASSERT_TRUE(Exit());
 }
 
@@ -214,10 +217,11 @@ TEST_F(Voice, TheWakeWordThenACommandSendsItOnceAndListensAgain) {
         << "the wake word opens the listening dialog";
     handheld::audio::script_input(command->recording);
     ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+    EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString(L"Power"));
     WaitForTheTap();
     const std::vector<int32_t> power = SentCodes();
     EXPECT_TRUE(std::all_of(power.begin(), power.end(), [](int32_t c) { return c == 2000; }))
-        << "only the code of \"Power\"";
+        << "nothing but the code of \"Power\"";
     EXPECT_TRUE(driver_.run_clock_until([&] {
         return CWakeWordListener::GetInstance().IsRunning();
     })) << "listening again";
