@@ -18,11 +18,6 @@
 namespace program_test {
 namespace {
 
-#define SKIP_WITHOUT_TOOLS()                                                                       \
-    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
-    }
-
 constexpr POINT kVoiceButton{153, 307};
 constexpr POINT kWakeWordButton{131, 307};
 const Rendition kOther{.wordsPerMinute = 140, .lead = 0.9, .noise = 0.006};

@@ -14,6 +14,12 @@ CSettingsSheet::CSettingsSheet(CButtonIteratorBase* buttons)
     AddPage(&m_voicePage);
 }
 
+CSettingsSheet::~CSettingsSheet() {
+    RemovePage(&m_voicePage);
+    RemovePage(&m_backgroundPage);
+    RemovePage(&m_soundsPage);
+}
+
 BOOL CSettingsSheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
     if (m_commandBar.CreateEx(this, kCommandBarStyle, kCommandBarId))

@@ -13,6 +13,8 @@ class CSettingsSheet : public CPropertySheet {
   public:
     // `buttons` walks the shown device's buttons for the voice page; null from the CCF view.
     explicit CSettingsSheet(CButtonIteratorBase* buttons);
+    // The pages are members: they leave the sheet before they go, ahead of the base's cleanup.
+    ~CSettingsSheet() override;
 
     BOOL OnInitDialog() override;
 

@@ -1,5 +1,7 @@
 #include "remote/voice/feature_file.h"
 
+#include "remote/voice/little_endian.h"
+
 namespace {
 
 class ByteReader {
@@ -35,16 +37,6 @@ class ByteReader {
     std::span<const uint8_t> m_bytes;
     size_t m_at = 0;
 };
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 constexpr size_t kFrameBytes = 4 * kSpeechBandCount + 2 * kSpeechBandCount; // 24
 constexpr size_t kTemplateTailBytes = 4 + 12 + 12;

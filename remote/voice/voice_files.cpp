@@ -4,6 +4,7 @@
 
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
+#include "remote/voice/little_endian.h"
 #include "remote/voice/speech_constants.h"
 
 namespace {
@@ -32,16 +33,6 @@ CString SamplePath(const CString& folder, int32_t id, const wchar_t* extension) 
         path += L"\\";
     path += name;
     return path;
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
 void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {

@@ -2,8 +2,8 @@
 """Draws the settings pages' browse button from settings_browse.txt (one character a pixel) as a
 24-bit PNG in settings/. Run it again after changing the description."""
 import os
-import struct
-import zlib
+
+from draw_program_bitmaps import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COLOURS = {
@@ -14,19 +14,6 @@ COLOURS = {
     'g': (128, 128, 128),
     '.': (212, 208, 200),
 }
-
-
-def write_png(path, pixels):
-    h, w = len(pixels), len(pixels[0])
-    raw = b''.join(b'\0' + bytes(v for p in row for v in p) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
-    data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
-    with open(path, 'wb') as out:
-        out.write(data)
 
 
 def main():

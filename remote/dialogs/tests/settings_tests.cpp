@@ -23,11 +23,6 @@ namespace {
 using handheld::testing::Driver;
 using handheld::testing::TempDevice;
 
-#define SKIP_WITHOUT_TOOLS()                                                                       \
-    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
-    }
-
 // The buttons of a device whose command names the voice page offers.
 class NamedButtons : public CButtonIteratorBase {
   public:
@@ -313,7 +308,11 @@ struct PageScreen {
 class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInterface<PageScreen> {};
 
 TEST_P(SettingsScreenTest, LooksAsItsReference) {
+    // The entry without a device is process-wide: every value shown is set here.
     Entry().m_backgroundColor = RGB(40, 90, 160);
+    Entry().m_pictureOn = FALSE;
+    Entry().m_transparentButtons = FALSE;
+    Entry().m_picturePath = L"";
     Entry().m_soundsOn = TRUE;
     Entry().m_soundPath = L"\\My Documents\\Quodrem sounds\\click.wav";
     app_.SetButtonRotation(2);

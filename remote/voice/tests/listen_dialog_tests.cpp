@@ -12,11 +12,6 @@
 namespace voice_test {
 namespace {
 
-#define SKIP_WITHOUT_TOOLS()                                                                       \
-    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
-    }
-
 const std::filesystem::path kReferences = ZIRK_REFERENCE_DIR;
 
 struct Orientation {

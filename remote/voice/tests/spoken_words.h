@@ -40,3 +40,9 @@ class SpokenWords {
     std::string folder_;
     int counter_ = 0;
 };
+
+// Skips the test (with the reason) on a machine without the speech tools.
+#define SKIP_WITHOUT_TOOLS()                                                                       \
+    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
+        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
+    }

@@ -14,11 +14,6 @@
 namespace voice_test {
 namespace {
 
-#define SKIP_WITHOUT_TOOLS()                                                                       \
-    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
-    }
-
 const Rendition kOther{.wordsPerMinute = 140, .lead = 0.9, .noise = 0.006};
 
 std::wstring SamplePath(const wchar_t* folder, int32_t id, const wchar_t* extension) {
