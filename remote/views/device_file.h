@@ -31,10 +31,9 @@ class CDeviceFile : public CPersistentObject {
   protected:
     CDeviceFile() = default;
     virtual CQuilView* CreateViewObject() = 0;
-
-  private:
     void DestroyView();
 
+  private:
     CQuilView* m_view = nullptr;
 };
 
@@ -42,6 +41,8 @@ class CRemoteDeviceFile : public CDeviceFile {
     DECLARE_DYNAMIC(CRemoteDeviceFile)
   public:
     CRemoteDeviceFile();
+    // The view shows the layout's buttons: it goes before the layout does.
+    ~CRemoteDeviceFile() override { DestroyView(); }
     void Serialize(CArchive& ar) override;
     BOOL IsModified() const override { return m_layout.IsModified(); }
     BOOL IsWritable() const override { return TRUE; }
