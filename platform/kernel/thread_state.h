@@ -23,6 +23,14 @@ struct ThreadState {
     bool finished = false;
     DWORD exit_code = STILL_ACTIVE;
     DWORD suspend_count = 0;
+    // Set by CreateThread before the thread runs (under the thread registry's lock): a thread of
+    // the program, not one of the host's.
+    bool created = false;
+    // The wait the thread is blocked in (null when none), its kind and its deadline on the one
+    // clock (-1 without limit); guarded by wait_lock().
+    const std::vector<std::shared_ptr<Waitable>>* blocked_on = nullptr;
+    bool blocked_for_all = false;
+    int64_t blocked_until_ns = -1;
 };
 
 // The calling thread's state (made on first use for threads the platform did not start).
@@ -30,6 +38,8 @@ std::shared_ptr<ThreadState> current_thread_state();
 // A new state with a fresh id, registered for lookups by id.
 std::shared_ptr<ThreadState> new_thread_state();
 std::shared_ptr<ThreadState> find_thread_state(DWORD thread_id);
+// Every thread started with CreateThread, ended or not.
+std::vector<std::shared_ptr<ThreadState>> created_thread_states();
 
 // The thread handle object: signalled when the thread has ended.
 class ThreadObject : public Waitable {

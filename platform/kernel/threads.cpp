@@ -70,6 +70,17 @@ std::shared_ptr<ThreadState> find_thread_state(DWORD thread_id) {
     return it == r.by_id.end() ? nullptr : it->second;
 }
 
+std::vector<std::shared_ptr<ThreadState>> created_thread_states() {
+    auto& r = thread_registry();
+    std::lock_guard guard(r.lock);
+    std::vector<std::shared_ptr<ThreadState>> out;
+    for (auto& [id, state] : r.by_id) {
+        if (state->created)
+            out.push_back(state);
+    }
+    return out;
+}
+
 std::shared_ptr<ThreadState> thread_state_of(HANDLE thread) {
     if (thread == kCurrentThreadPseudo)
         return current_thread_state();
@@ -88,6 +99,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
         return nullptr;
     }
     auto state = new_thread_state();
+    {
+        std::lock_guard guard(thread_registry().lock);
+        state->created = true;
+    }
     if (flags & CREATE_SUSPENDED)
         state->suspend_count = 1;
     try {

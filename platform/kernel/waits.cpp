@@ -44,16 +44,22 @@ std::optional<DWORD> try_take(const Objects& objects, bool all, DWORD thread) {
     return std::nullopt;
 }
 
-// Registers the thread as a waiter of every object for the life of one wait.
+// Registers the thread as a waiter of every object, and as blocked (for a driver that moves the
+// virtual clock once all threads wait), for the life of one wait.
 class WaitRegistration {
   public:
-    WaitRegistration(const Objects& objects, DWORD thread) : objects_(objects), thread_(thread) {
+    WaitRegistration(const Objects& objects, DWORD thread, bool all, int64_t deadline_ns)
+        : objects_(objects), thread_(thread), state_(current_thread_state()) {
         for (const auto& o : objects_) {
             o->add_waiter(1);
             o->begin_wait(thread_);
         }
+        state_->blocked_on = &objects_;
+        state_->blocked_for_all = all;
+        state_->blocked_until_ns = deadline_ns;
     }
     ~WaitRegistration() {
+        state_->blocked_on = nullptr;
         for (const auto& o : objects_) {
             o->end_wait(thread_);
             o->add_waiter(-1);
@@ -65,6 +71,7 @@ class WaitRegistration {
   private:
     const Objects& objects_;
     DWORD thread_;
+    std::shared_ptr<ThreadState> state_;
 };
 
 DWORD wait_for(const Objects& objects, bool all, DWORD timeout_ms) {
@@ -75,9 +82,9 @@ DWORD wait_for(const Objects& objects, bool all, DWORD timeout_ms) {
         return *result;
     if (timeout_ms == 0)
         return WAIT_TIMEOUT;
-    WaitRegistration registration(objects, thread);
     auto satisfied = [&]() -> std::optional<DWORD> { return try_take(objects, all, thread); };
     if (timeout_ms == INFINITE) {
+        WaitRegistration registration(objects, thread, all, -1);
         for (;;) {
             signal.changed.wait(guard);
             if (auto result = satisfied())
@@ -87,6 +94,7 @@ DWORD wait_for(const Objects& objects, bool all, DWORD timeout_ms) {
     const auto real_start = steady::now();
     const int64_t virtual_deadline =
         clock::now_ns() + static_cast<int64_t>(timeout_ms) * kNanosecondsPerMillisecond;
+    WaitRegistration registration(objects, thread, all, virtual_deadline);
     for (;;) {
         const bool is_virtual = clock::mode() == clock::Mode::virtual_time;
         const auto real_deadline =

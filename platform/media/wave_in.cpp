@@ -10,6 +10,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/stillness.h"
 #include "platform/kernel/threads.h"
 #include "platform/media/capture_source.h"
 #include "platform/media/wave_audio.h"
@@ -26,9 +27,15 @@ constexpr auto kLongestRealSleep = std::chrono::milliseconds(20);
 class WaveInDevice {
   public:
     WaveInDevice(const WAVEFORMATEX& format, HANDLE event, std::unique_ptr<CaptureSource> source)
-        : format_(format), event_(event), source_(std::move(source)), pump_([this] { pump(); }) {}
+        : format_(format), event_(event), source_(std::move(source)), pump_([this] { pump(); }) {
+        due_source_ = threads::add_due_time_source([this] {
+            std::lock_guard guard(lock_);
+            return head_due_ns();
+        });
+    }
 
     ~WaveInDevice() {
+        threads::remove_due_time_source(due_source_);
         {
             std::lock_guard guard(lock_);
             closing_ = true;
@@ -135,15 +142,25 @@ class WaveInDevice {
             signal();
     }
 
+    // When the buffer at the head of the queue will be complete (with lock_ held); -1 when
+    // capture is stopped or no buffer is queued.
+    int64_t head_due_ns() const {
+        if (!started_ || queue_.empty())
+            return -1;
+        const WAVEHDR* head = queue_.front();
+        const auto missing = (head->dwBufferLength - head->dwBytesRecorded) / block();
+        // Rounded up, so that the clock moved to this reading completes the buffer.
+        const uint64_t frames = run_frames_ + missing;
+        return run_start_ns_ +
+               static_cast<int64_t>((frames * kNanosecondsPerSecond + format_.nSamplesPerSec - 1) /
+                                    format_.nSamplesPerSec);
+    }
+
     // Waits until the next buffer could be complete (real time) or polls a virtual clock.
     std::chrono::nanoseconds next_wait() const {
         if (clock::mode() == clock::Mode::virtual_time)
             return kVirtualPoll;
-        const WAVEHDR* head = queue_.front();
-        const auto missing = (head->dwBufferLength - head->dwBytesRecorded) / block();
-        const int64_t due_ns =
-            run_start_ns_ + static_cast<int64_t>((run_frames_ + missing) * kNanosecondsPerSecond /
-                                                 format_.nSamplesPerSec);
+        const int64_t due_ns = head_due_ns();
         auto wait = std::chrono::nanoseconds(std::max<int64_t>(due_ns - clock::now_ns(), 0));
         return std::clamp<std::chrono::nanoseconds>(wait, std::chrono::milliseconds(1),
                                                     kLongestRealSleep);
@@ -173,6 +190,7 @@ class WaveInDevice {
     int64_t run_start_ns_ = 0;
     uint64_t run_frames_ = 0;
     std::thread pump_;
+    int due_source_ = 0;
 };
 
 // Open devices by handle. The microphone is one: at most one device is open.

@@ -2,10 +2,13 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/stillness.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/waitable.h"
 #include "platform/locale/input_method.h"
 #include "platform/user/user.h"
 
@@ -151,8 +154,65 @@ Driver::Outcome Driver::settle(const std::function<bool()>& condition,
             return Outcome::idle;
         if (steady::now() >= deadline)
             return Outcome::timeout;
-        if (settled == 0)
+        if (settled == 0 && move_clock_when_still(false, nullptr) != Still::moved)
             user::wait_for_activity(std::chrono::milliseconds(1));
+    }
+}
+
+Driver::Still Driver::move_clock_when_still(bool message_waits_too,
+                                            const std::function<bool()>& condition) {
+    if (clock::mode() != clock::Mode::virtual_time)
+        return Still::busy;
+    const int64_t now = clock::now_ns();
+    DWORD program = 0;
+    {
+        std::lock_guard guard(lock_);
+        program = running_ ? program_thread_ : 0;
+    }
+    const std::span<const DWORD> also(&program, program ? 1 : 0);
+    const threads::Stillness still =
+        threads::stillness(also, now, user::thread_idle_in_message_wait);
+    if (!still.all_wait || still.due_already)
+        return Still::busy;
+    // Without being asked, time moves only for a thread with windows that waits on it (the
+    // user-interface thread polling a recording); an idle program keeps its clock.
+    if (!message_waits_too && std::none_of(still.kernel_waiters.begin(), still.kernel_waiters.end(),
+                                           user::thread_has_windows))
+        return Still::busy;
+    int64_t next = still.next_due_ns;
+    const int64_t timer = user::next_timer_due_ns();
+    if (timer > now && (next < 0 || timer < next))
+        next = timer;
+    // Everything waits and nothing is due: what the condition sees now stays until the clock
+    // moves, so this is the moment to ask it.
+    if (condition && condition())
+        return Still::condition;
+    if (next < 0)
+        return Still::busy;
+    clock::advance_to(next);
+    user::wake_all_queues();
+    notify_waiters();
+    return Still::moved;
+}
+
+bool Driver::run_clock_until(const std::function<bool()>& condition,
+                             std::chrono::milliseconds limit) {
+    const auto deadline = steady::now() + limit;
+    for (;;) {
+        pump_own_queue();
+        if (condition())
+            return true;
+        if (steady::now() >= deadline)
+            return false;
+        switch (move_clock_when_still(true, condition)) {
+        case Still::condition:
+            return true;
+        case Still::moved:
+            break;
+        case Still::busy:
+            user::wait_for_activity(std::chrono::milliseconds(1));
+            break;
+        }
     }
 }
 

@@ -63,6 +63,15 @@ class Driver {
                    std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Moves the virtual clock to the next timer and runs; false when no timer is set.
     bool advance_to_next_timer();
+    // Runs until the condition holds, letting time pass by itself: whenever every thread of the
+    // program waits (for messages or in a kernel wait), the condition is asked once more and,
+    // when it still fails, the clock moves to the earliest due time of timers, timed waits and
+    // wave buffers. A condition that holds at some reading of the clock is seen there.
+    // run_until_idle and run_until do the same while a thread with windows waits in a kernel wait
+    // (a recording polled by the user-interface thread), so a tap that starts one comes back after
+    // it has run.
+    bool run_clock_until(const std::function<bool()>& condition,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Moves the virtual clock forward by ms, firing timers in order on the way.
     void advance(DWORD ms);
 
@@ -106,6 +115,11 @@ class Driver {
     enum class Outcome { condition, idle, timeout };
     Outcome settle(const std::function<bool()>& condition, std::chrono::milliseconds limit);
     void pump_own_queue();
+    // When every thread of the program waits (and, unless `message_waits_too`, a thread with
+    // windows in a kernel wait) and nothing is due now: the condition's answer if it holds, else
+    // the clock moves to what falls due next.
+    enum class Still { busy, condition, moved };
+    Still move_clock_when_still(bool message_waits_too, const std::function<bool()>& condition);
 
     std::thread program_;
     mutable std::mutex lock_;

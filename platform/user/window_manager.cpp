@@ -63,6 +63,23 @@ bool thread_waits_for_messages(DWORD thread) {
     return it != s.queues.end() && it->second->waiting;
 }
 
+bool thread_idle_in_message_wait(DWORD thread) {
+    auto& s = state();
+    Lock lock(s.lock);
+    auto it = s.queues.find(thread);
+    if (it == s.queues.end())
+        return false;
+    const Queue& q = *it->second;
+    return q.waiting && q.incoming.empty() && !has_deliverable_locked(q, q.wait_filter);
+}
+
+bool thread_has_windows(DWORD thread) {
+    auto& s = state();
+    Lock lock(s.lock);
+    auto it = s.queues.find(thread);
+    return it != s.queues.end() && it->second->windows > 0;
+}
+
 bool has_pending_sends(DWORD thread) {
     auto& s = state();
     Lock lock(s.lock);

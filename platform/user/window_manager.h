@@ -97,6 +97,11 @@ std::vector<WindowInfo> child_windows(HWND parent);
 bool all_queues_idle(DWORD except_thread = 0);
 // Whether the thread sits in a message wait now.
 bool thread_waits_for_messages(DWORD thread);
+// Whether the thread sits in a message wait with nothing it would take now (no due timer, no
+// posted or sent message).
+bool thread_idle_in_message_wait(DWORD thread);
+// Whether the thread owns windows.
+bool thread_has_windows(DWORD thread);
 // Whether a message sent from another thread waits for the thread to handle it.
 bool has_pending_sends(DWORD thread);
 // The earliest due time of any timer on the one clock (nanoseconds), or -1.

@@ -1,5 +1,7 @@
 #include "remote/views/quil_doc.h"
 
+#include "remote/voice/voice_command_set.h"
+
 #include "platform/classlib/file.h"
 #include "remote/app/quil_app.h"
 #include "remote/model/replacing_file.h"
@@ -62,7 +64,7 @@ BOOL CQuilDoc::OnOpenDocument(LPCTSTR path) {
     if (CView* first = pos ? GetNextView(pos) : nullptr)
         first->ShowWindow(SW_HIDE);
     AddView(view);
-    // The device's voice commands are loaded here once voice control exists.
+    CVoiceCommandSet::GetInstance().Load(view);
     if (CMainFrame* frame = GetMainFrame())
         frame->SetActiveView(view, TRUE);
     delete previous;

@@ -3,6 +3,7 @@
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
 #include "remote/dialogs/hardware_buttons_dlg.h"
+#include "remote/model/button_iterator.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_doc.h"
@@ -113,6 +114,14 @@ BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
         m_panelHost.CreatePanelView(m_panelToggle.GetSetShown() ? 1 : 0);
         CTraceLog::GetInstance().Write(L"button 'mode' was pressed");
         return TRUE;
+    case ID_SETTINGS: {
+        // The sheet's voice page takes microphone and samples: listening stops first.
+        StopWakeWord();
+        CButtonIterator buttons(&m_layout.GetButtons());
+        RunSettings(&buttons);
+        OnSettingsClosed();
+        return TRUE;
+    }
     case ID_SOUND_TOGGLE:
         if (CDeviceEntry* entry = CurrentEntry())
             entry->m_soundsOn = !m_soundToggle.GetSetShown();

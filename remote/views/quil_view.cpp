@@ -5,10 +5,13 @@
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
+#include "remote/dialogs/settings_sheet.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/port_menu.h"
 #include "remote/views/quil_doc.h"
+#include "remote/voice/listen_dialog.h"
+#include "remote/voice/voice_command_set.h"
 #include "toolkit/forms/about/about_command.h"
 
 IMPLEMENT_DYNCREATE(CQuilView, CView)
@@ -71,7 +74,15 @@ CQuilView::CQuilView() {
     m_modeIndicator.LoadBitmaps(IDB_MODE_NORMAL);
 }
 
-CQuilView::~CQuilView() = default;
+CQuilView::~CQuilView() {
+    // The listener must not outlive the view it presses buttons of.
+    CVoiceCommandSet::GetInstance().StopListeningFor(this);
+}
+
+void CQuilView::RunSettings(CButtonIteratorBase* buttons) {
+    CSettingsSheet sheet(buttons);
+    sheet.DoModal();
+}
 
 void CQuilView::ReplaceMenuTexts() {
     const CLanguageTable& language = CLanguageTable::GetInstance();
@@ -241,6 +252,20 @@ BOOL CQuilView::OnCommand(WPARAM wp, LPARAM lp) {
         return TRUE;
     case ID_MENU_BUTTON:
         ShowMainMenu();
+        return TRUE;
+    case ID_SETTINGS:
+        RunSettings(nullptr);
+        return TRUE;
+    case ID_VOICE_BUTTON:
+        trace.Write(L"button 'voice' was pressed");
+        RunVoiceStep(this);
+        return TRUE;
+    case ID_WAKE_WORD_BUTTON:
+        if (m_wakeWordButton.GetSetShown())
+            CVoiceCommandSet::GetInstance().StartListening(this, RunVoiceStep);
+        else
+            CVoiceCommandSet::GetInstance().StopListening();
+        trace.Write(L"button 'online voice' was pressed");
         return TRUE;
     case ID_PREVIOUS_DEVICE:
         PostToMainFrame(id);

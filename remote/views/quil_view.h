@@ -14,6 +14,8 @@
 
 class CQuilDoc;
 
+class CButtonIteratorBase;
+
 class CQuilView : public CView, public COrientationLayout, public CVoiceCommandTarget {
     DECLARE_DYNCREATE(CQuilView)
   public:
@@ -61,6 +63,8 @@ class CQuilView : public CView, public COrientationLayout, public CVoiceCommandT
     virtual void PlaceOtherControls(BOOL landscape) {}
 
     CQuilDoc* GetQuilDoc() const;
+    // Runs the settings sheet modally; the buttons feed its voice page (null: none).
+    void RunSettings(CButtonIteratorBase* buttons);
     // Runs a command that replaces or closes this view once its handler has returned.
     void PostToMainFrame(UINT id);
 

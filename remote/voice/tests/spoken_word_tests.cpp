@@ -23,11 +23,6 @@ const Rendition kOtherSpeeds[] = {
     {.tempo = 1.2, .lead = 0.6, .noise = 0.008},
 };
 
-#define SKIP_WITHOUT_TOOLS()                                                                       \
-    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
-    }
-
 int32_t Bytes(const SpokenWord& w) {
     return static_cast<int32_t>(w.recording.size() * 2);
 }

@@ -79,6 +79,7 @@ std::optional<SpokenWord> SpokenWords::Say(const std::string& text, const Rendit
         return std::nullopt;
     }
     SpokenWord out;
+    out.wavePath = noisy;
     out.recording = recording->samples;
     out.recording.resize(3 * 22050);
     const auto& s = word->samples;

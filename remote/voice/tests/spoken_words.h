@@ -1,5 +1,6 @@
 // Spoken words synthesised by espeak-ng and shaped by sox into 3-second recordings at 22050
-// samples per second, written into a temporary folder of the test's own.
+// samples per second, written into a temporary folder of the test's own (which lives as long as
+// the SpokenWords object).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct Rendition {
 
 struct SpokenWord {
     std::vector<int16_t> recording; // 3 s, with noise
+    std::string wavePath;           // the same recording as a WAV file, for a microphone script
     // The word itself (first to one past the last sample clearly above the silence), found in
     // the same recording before noise was added.
     int32_t first = 0;
@@ -38,3 +40,9 @@ class SpokenWords {
     std::string folder_;
     int counter_ = 0;
 };
+
+// Skips the test (with the reason) on a machine without the speech tools.
+#define SKIP_WITHOUT_TOOLS()                                                                       \
+    if (const std::string missing = SpokenWords::MissingTool(); !missing.empty()) {                \
+        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs it)";             \
+    }

@@ -1,0 +1,96 @@
+#include "remote/voice/listen_dialog.h"
+
+#include "platform/controls/progress_trackbar.h"
+#include "platform/kernel/threads.h"
+#include "remote/app/language_table.h"
+#include "remote/voice/thread_wait.h"
+#include "remote/voice/voice_command_set.h"
+
+namespace {
+
+constexpr UINT kProgressId = 1000;
+constexpr RECT kTextRect{10, 10, 110, 30};
+constexpr RECT kProgressRect{10, 30, 110, 50};
+constexpr POINT kPortraitPlace{60, 130};
+constexpr POINT kLandscapePlace{100, 90};
+constexpr SIZE kDialogSize{120, 60};
+constexpr DWORD kShowResultMs = 1000;
+
+// The progress bar that the recognition drives; set only while a dialog's worker records.
+CProgressCtrl* g_progress = nullptr;
+
+} // namespace
+
+CListenDlg::~CListenDlg() {
+    if (m_worker) {
+        WaitForThreadServingSends(m_worker);
+        CloseHandle(m_worker);
+    }
+}
+
+void CListenDlg::CreateControls() {
+    const CString text = CLanguageTable::GetInstance().Lookup(L"DLG_13", L"Listening ...");
+    m_text.Create(text, WS_CHILD | WS_VISIBLE, kTextRect, this);
+    m_progress.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, kProgressRect, this, kProgressId);
+}
+
+void CListenDlg::CreatePortrait() {
+    CreateControls();
+    LayoutPortrait();
+}
+
+void CListenDlg::CreateLandscape() {
+    CreateControls();
+    LayoutLandscape();
+}
+
+void CListenDlg::LayoutPortrait() {
+    MoveWindow(kPortraitPlace.x, kPortraitPlace.y, kDialogSize.cx, kDialogSize.cy);
+}
+
+void CListenDlg::LayoutLandscape() {
+    MoveWindow(kLandscapePlace.x, kLandscapePlace.y, kDialogSize.cx, kDialogSize.cy);
+}
+
+BOOL CListenDlg::OnInitDialog() {
+    CBaseDialog::OnInitDialog();
+    ApplyLayout();
+    m_progress.SetRange(0, 100);
+    g_progress = &m_progress;
+    m_previousForeground = ::GetForegroundWindow();
+    m_worker = CreateThread(nullptr, 0, ListenThreadProc, this, 0, nullptr);
+    if (!m_worker)
+        EndDialog(0); // without a worker nobody would end it
+    SetForegroundWindow();
+    return TRUE;
+}
+
+DWORD CListenDlg::ListenThreadProc(LPVOID dialog) {
+    auto* self = static_cast<CListenDlg*>(dialog);
+    CVoiceCommandSet::GetInstance().Recognize(ListenProgress);
+    Sleep(kShowResultMs);
+    const HWND previous = self->m_previousForeground;
+    g_progress = nullptr;
+    self->EndDialog(0);
+    if (previous)
+        ::SetForegroundWindow(previous);
+    return 0;
+}
+
+void CListenDlg::ListenProgress(int percent) {
+    if (g_progress)
+        g_progress->SetPos(static_cast<signed char>(percent));
+}
+
+void RunVoiceStep(CVoiceCommandTarget* target) {
+    CVoiceCommandSet& set = CVoiceCommandSet::GetInstance();
+    const bool paused = set.PauseListening();
+    {
+        CListenDlg dialog;
+        dialog.InitTemplateWithStyle(WS_POPUP | WS_BORDER, nullptr);
+        dialog.DoModal();
+    }
+    set.Execute(target);
+    if (paused)
+        set.ResumeListening();
+}

@@ -1,0 +1,37 @@
+// "Listening ...": the small modal window of one voice command. Its worker records three
+// seconds, recognises them (the progress bar follows the recording), waits a second and ends
+// the dialog; the caller then executes what was recognised.
+#pragma once
+
+#include "platform/classlib/ctrl_wrappers.h"
+#include "remote/views/base_dialog.h"
+#include "remote/views/screen_orientation.h"
+#include "remote/views/voice_command_target.h"
+
+class CListenDlg : public CBaseDialog, public COrientationLayout {
+  public:
+    CListenDlg() = default;
+    // Waits for the worker: it may still be giving the foreground back.
+    ~CListenDlg() override;
+
+    BOOL OnInitDialog() override;
+    void LayoutPortrait() override;
+    void LayoutLandscape() override;
+    void CreatePortrait() override;
+    void CreateLandscape() override;
+
+  private:
+    static DWORD ListenThreadProc(LPVOID dialog);
+    static void ListenProgress(int percent);
+    void CreateControls();
+
+    CStatic m_text;
+    CProgressCtrl m_progress;
+    HWND m_previousForeground = nullptr;
+    HANDLE m_worker = nullptr;
+};
+
+// The voice step of a view: a running wake-word listener pauses, the listening dialog runs
+// modally on the calling thread, the recognised command goes to the target, and the listener
+// resumes.
+void RunVoiceStep(CVoiceCommandTarget* target);

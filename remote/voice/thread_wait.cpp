@@ -1,0 +1,17 @@
+#include "remote/voice/thread_wait.h"
+
+#include "platform/kernel/threads.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr DWORD kServePollMs = 20;
+
+} // namespace
+
+void WaitForThreadServingSends(HANDLE thread) {
+    while (WaitForSingleObject(thread, kServePollMs) == WAIT_TIMEOUT) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+}

@@ -1,0 +1,8 @@
+// Waiting for a thread of the voice commands from a thread with windows.
+#pragma once
+
+#include "platform/kernel/types.h"
+
+// Waits for the thread to end while serving the messages other threads send to the caller: the
+// thread may be in a dialog, or give the foreground back, which sends to the caller's windows.
+void WaitForThreadServingSends(HANDLE thread);
