@@ -21,6 +21,10 @@ function(zirk_add_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     zirk_warnings(${name})
+    # A test's own code gains nothing from optimisation (the code under test keeps it), while
+    # optimising its test-framework templates takes half of its compile time (two thirds under a
+    # sanitizer); unoptimised, it is also easier to follow in a debugger.
+    target_compile_options(${name} PRIVATE -O0)
     # The binary folder is compiled in: the discovered tests can carry one environment value only.
     target_compile_definitions(${name} PRIVATE ZIRK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(labels)
