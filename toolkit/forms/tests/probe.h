@@ -54,9 +54,13 @@ class Listener : public OwnerInterface {
         points.push_back(point);
     }
     void on_command(const std::wstring& id) override { commands.push_back(id); }
+    void on_track(Control*, double value) override { tracks.push_back(value); }
+    void on_track_set(Control*) override { ++track_sets; }
     std::vector<std::wstring> clicks;
     std::vector<Point> points;
     std::vector<std::wstring> commands;
+    std::vector<double> tracks;
+    int track_sets = 0;
 };
 
 } // namespace forms_test
