@@ -1,6 +1,7 @@
 // Repaint times of the About form drawn with the program's skin: a full repaint from scratch
 // (after Form::invalidate_all: the cached bitmap made again, the background and every control
-// drawn) and the repaint of one button (only its rectangle redrawn, the whole client copied).
+// drawn) and the repaint of one button (only its rectangle redrawn, the whole client copied);
+// and a full repaint of the test gallery's form with its progress bars.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "toolkit/base/skin/properties.h"
 #include "toolkit/forms/about/about_form.h"
 #include "toolkit/forms/controls/button.h"
+#include "toolkit/forms/controls/progress.h"
+#include "toolkit/forms/form/form.h"
 #include "toolkit/forms/window/form_window.h"
 
 namespace {
@@ -74,6 +77,47 @@ void BM_AboutButtonRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AboutButtonRepaint);
+
+// The test gallery's form with its bars half filled, on this thread.
+struct GalleryScreen {
+    GalleryScreen() : application(GetModuleHandleW(nullptr), L"Bench") {
+        device.write_file(L"\\skins\\gallery.skin", file_bytes(ZIRK_GALLERY_SKIN));
+        for (const auto& entry : fs::directory_iterator(ZIRK_GALLERY_DIR)) {
+            if (entry.path().extension() == ".png")
+                device.write_file(L"\\skins\\" + entry.path().filename().wstring(),
+                                  file_bytes(entry.path()));
+        }
+        skin = std::make_unique<Properties>(L"\\skins\\gallery.skin", Point{240, 320});
+        form = std::make_unique<Form>(nullptr, skin.get(), L"Gallery", nullptr);
+        for (const wchar_t* id : {L"barDown", L"barUp", L"barRight", L"barLeft", L"barOff"}) {
+            bars.push_back(std::make_unique<ControlProgress>(form.get(), id, SCOPE_SECTION));
+            bars.back()->set_position(0.5);
+        }
+        hwnd = form->window()->window();
+        UpdateWindow(hwnd);
+    }
+    ~GalleryScreen() {
+        bars.clear();
+        form.reset();
+        skin.reset();
+    }
+
+    handheld::testing::TempDevice device;
+    Application application;
+    std::unique_ptr<Properties> skin;
+    std::unique_ptr<Form> form;
+    std::vector<std::unique_ptr<ControlProgress>> bars;
+    HWND hwnd = nullptr;
+};
+
+void BM_GalleryFullRepaint(benchmark::State& state) {
+    GalleryScreen screen;
+    for (auto _ : state) {
+        screen.form->invalidate_all();
+        UpdateWindow(screen.hwnd);
+    }
+}
+BENCHMARK(BM_GalleryFullRepaint);
 
 } // namespace
 
