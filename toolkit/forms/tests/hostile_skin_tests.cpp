@@ -10,7 +10,9 @@
 #include "toolkit/forms/about/about_form.h"
 #include "toolkit/forms/controls/button.h"
 #include "toolkit/forms/controls/frame.h"
+#include "toolkit/forms/controls/pages.h"
 #include "toolkit/forms/controls/picture_button.h"
+#include "toolkit/forms/controls/scroll_bar.h"
 #include "toolkit/forms/form/form.h"
 #include "toolkit/forms/menus/control_menu_main.h"
 #include "toolkit/forms/menus/menu_manager.h"
@@ -29,6 +31,12 @@ form Small
   control MenuMain
   control known
     point Size 10 10
+  control badpanel
+    string FormTemplate Nowhere
+  control listpanel
+    string FormTemplate Small
+  control badbar
+    string KindMin NoKind
 form About
   point Size 100 100
   control frmProduct
@@ -102,6 +110,24 @@ const FatalCase fatal_cases[] = {
          form.register_menu_main(&first);
      },
      "Menu main is already exists"},
+    {"panel template missing",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         ControlPanel panel(&form, L"badpanel", SCOPE_SECTION);
+     },
+     "has no form {Nowhere}"},
+    {"page list without its button",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         ControlPagesList list(&form, L"listpanel", SCOPE_SECTION);
+     },
+     "form {Small} has no control {btnList}"},
+    {"scroll bar part kind missing",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         ControlScrollBar bar(&form, L"badbar", SCOPE_SECTION);
+     },
+     "has no kind {NoKind}"},
 };
 
 TEST(HostileSkinDeathTest, WhatASkinMustHoldIsFatalWithAReportNamingIt) {
