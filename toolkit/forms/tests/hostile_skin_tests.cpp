@@ -3,6 +3,7 @@
 // values open, paint and take taps without harm.
 #include <functional>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/registry.h"
 #include "platform/user/resources/resources.h"
 #include "toolkit/base/app/application.h"
@@ -18,6 +19,7 @@
 #include "toolkit/forms/menus/menu_manager.h"
 #include "toolkit/forms/tests/forms_harness.h"
 #include "toolkit/forms/tests/probe.h"
+#include "toolkit/forms/tests/test_grids.h"
 #include "toolkit/forms/window/form_window.h"
 
 namespace forms_test {
@@ -37,6 +39,16 @@ form Small
     string FormTemplate Small
   control badbar
     string KindMin NoKind
+  control grid
+    point Size 100 100
+    string KindScroll Bar
+    string KindHScroll Bar
+kind Part
+kind Bar
+  string KindMin Part
+  string KindMax Part
+  string KindSpace Part
+  string KindTrack Part
 form About
   point Size 100 100
   control frmProduct
@@ -122,6 +134,26 @@ const FatalCase fatal_cases[] = {
          ControlPagesList list(&form, L"listpanel", SCOPE_SECTION);
      },
      "form {Small} has no control {btnList}"},
+    {"grid painted after its columns changed without a refresh",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         TestGrid<SelectionRow> grid(&form, L"grid");
+         HDC dc = CreateCompatibleDC(nullptr);
+         Canvas canvas(dc, {0, 0}, {240, 320});
+         grid.row_total = 30; // more rows alone need no refresh
+         grid.painter().paint(canvas);
+         grid.widths.push_back(-1);
+         grid.painter().paint(canvas);
+     },
+     "Number of items in grid grid had changed, but no refresh was called"},
+    {"in-place editor from another container",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         TestGrid<SelectionRow> grid(&form, L"grid");
+         Probe stranger(&form, L"known");
+         grid.start_inplace_edit(&stranger, 0, 0);
+     },
+     "inplace_control->get_container() != get_panel_container()"},
     {"scroll bar part kind missing",
      [](Properties& s) {
          Form form(nullptr, &s, L"Small", nullptr);
