@@ -70,7 +70,7 @@ void ControlGrid::set_rect(Point position, Point size) {
     Control::set_rect(position, size);
     inner().set_origin_and_size(position, size);
     const int32_t rows = row_count(), columns = column_count();
-    const int64_t ih = item_height_, hh = header_height();
+    const int64_t ih = item_height(0), hh = header_height();
     int64_t fixed = 0, weights = 0;
     int32_t last_proportional = -1;
     for (int32_t c = 0; c < columns; ++c) {
@@ -161,12 +161,12 @@ void ControlGrid::ensure_row_visible(int32_t row) {
 Point ControlGrid::cell_position(int32_t column, int32_t row) const {
     int64_t x = column >= 0 && static_cast<size_t>(column) < edges_.size() ? edges_[column] : 0;
     return {clamp32(int64_t{position().x} + x - scroll_x()),
-            clamp32(int64_t{position().y} + (int64_t{row} - first_row()) * item_height_ +
+            clamp32(int64_t{position().y} + (int64_t{row} - first_row()) * item_height(0) +
                     header_height())};
 }
 
 Point ControlGrid::cell_size(int32_t column, int32_t) const {
-    return {edge_width(column), item_height_};
+    return {edge_width(column), item_height(0)};
 }
 
 // In-place editing.
@@ -323,7 +323,7 @@ int32_t ControlGrid::Painter::column_at(int32_t x, int32_t& offset) const {
 int32_t ControlGrid::Painter::row_at(int32_t y, int32_t& offset) const {
     offset = 0;
     const int32_t rows = grid_->row_count();
-    const int64_t ih = grid_->item_height_, hh = grid_->header_height();
+    const int64_t ih = grid_->item_height(0), hh = grid_->header_height();
     // Rows without height are never hit.
     if (ih <= 0)
         return rows;
@@ -350,7 +350,7 @@ ControlGrid::Painter::Hit ControlGrid::Painter::hit(Point p) const {
 void ControlGrid::Painter::cell_rect(int32_t column, int32_t row, Point& at, Point& extent) const {
     const int32_t columns = grid_->column_count();
     const int64_t width = size().x, height = size().y;
-    const int64_t ih = grid_->item_height_, hh = grid_->header_height();
+    const int64_t ih = grid_->item_height(0), hh = grid_->header_height();
     int64_t x = column < 0 ? 0
                 : column >= columns || grid_->edges_.empty()
                     ? width
@@ -376,7 +376,7 @@ void ControlGrid::Painter::paint(Canvas& canvas) {
     for (int32_t c = 0; c < columns; ++c)
         grid_->draw_header_cell(c, canvas, {column_x(c), position().y}, {grid_->edge_width(c), hh});
     const int32_t rows = grid_->row_count();
-    const int64_t ih = grid_->item_height_;
+    const int64_t ih = grid_->item_height(0);
     int64_t top = hh;
     for (int32_t row = grid_->first_row(); row < rows && top < size().y && ih > 0; ++row) {
         for (int32_t c = 0; c < columns; ++c) {

@@ -54,6 +54,9 @@ void ControlPages::remove_page(ControlPage* page) {
     pages_.erase(it);
     if (!visible_page() && !pages_.empty())
         pages_.back()->set_visible(true);
+    // Page sets that show the pages' list (the tab strip) must follow a hidden page's removal
+    // too, or they would draw a tab for a page that is gone.
+    pages_changed();
     invalidate();
 }
 
