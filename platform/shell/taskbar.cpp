@@ -113,7 +113,9 @@ HWND done_button_window() {
     if (!foreground || !IsWindowVisible(foreground))
         return nullptr;
     WindowRecord record = window_record(foreground);
-    return record.done_button && !record.taskbar_hidden ? foreground : nullptr;
+    // Dialogs set up by SHInitDialog keep their "ok" in their caption, as they always had it.
+    bool dialog = record.init_dialog_flags.has_value();
+    return record.done_button && !record.taskbar_hidden && !dialog ? foreground : nullptr;
 }
 
 } // namespace handheld::shell

@@ -6,6 +6,7 @@
 #include "platform/kernel/files.h"
 #include "platform/kernel/last_error.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/taskbar.h"
 #include "platform/shell/tests/shell_fixture.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menus.h"
@@ -63,6 +64,26 @@ TEST_F(ShellBarsTest, DoneButtonAndNavigationBarTitle) {
     EXPECT_EQ(window_record(plain).nav_bar_text, L"");
     DestroyWindow(plain);
     DestroyWindow(captioned);
+}
+
+// The taskbar's "ok" is drawn for the window in front that asked for it while it keeps the
+// taskbar; a dialog set up by SHInitDialog keeps its ok in its caption.
+TEST_F(ShellBarsTest, TheTaskbarOkServesThePlainWindowInFrontThatAskedForIt) {
+    HWND plain = make_window(L"Plain", WS_VISIBLE | WS_POPUP, 0, 26, 240, 268);
+    SetForegroundWindow(plain);
+    EXPECT_EQ(done_button_window(), nullptr);
+    EXPECT_TRUE(SHDoneButton(plain, SHDB_SHOW));
+    EXPECT_EQ(done_button_window(), plain);
+    RECT ok = done_button_rect();
+    EXPECT_EQ(ok.right, 240);
+    EXPECT_EQ(ok.bottom, kTaskbarHeight);
+    EXPECT_TRUE(SHFullScreen(plain, SHFS_HIDETASKBAR));
+    EXPECT_EQ(done_button_window(), nullptr) << "no taskbar, no ok on it";
+    EXPECT_TRUE(SHFullScreen(plain, SHFS_SHOWTASKBAR));
+    SHINITDLGINFO info{SHIDIM_FLAGS, plain, SHIDIF_DONEBUTTON};
+    EXPECT_TRUE(SHInitDialog(&info));
+    EXPECT_EQ(done_button_window(), nullptr) << "a dialog's ok stays in its caption";
+    DestroyWindow(plain);
 }
 
 TEST_F(ShellBarsTest, InputPanelMovesTheVisibleDesktopAndTellsEveryWindow) {

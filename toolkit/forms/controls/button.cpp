@@ -78,8 +78,9 @@ void ControlButton::paint(Canvas& canvas) {
         return;
     const Look& look = looks_[current_look()];
     look.picture.draw(canvas, position(), size());
-    look.font.draw_text(canvas, look.colour, text_, position() + border_min_,
-                        size() - border_min_ - border_max_, halign_, valign_);
+    look.font.draw_text(canvas, look.colour, text_, add_clamped(position(), border_min_),
+                        sub_clamped(sub_clamped(size(), border_min_), border_max_), halign_,
+                        valign_);
     Control::paint(canvas);
 }
 

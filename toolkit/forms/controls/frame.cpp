@@ -85,8 +85,8 @@ void ControlFrame::set_colour(Rgb colour) {
 
 void ControlFrame::paint(Canvas& canvas) {
     picture_.draw(canvas, position(), size());
-    Point box_origin = position() + border_min_;
-    Point box_size = size() - border_min_ - border_max_;
+    Point box_origin = add_clamped(position(), border_min_);
+    Point box_size = sub_clamped(sub_clamped(size(), border_min_), border_max_);
     auto draw = [&](const std::wstring& line, Point origin, Point box, int vertical) {
         if (ellipsis_)
             font_.draw_text_ellipsis(canvas, colour_, line, origin, box, halign_, vertical);
@@ -108,7 +108,8 @@ void ControlFrame::paint(Canvas& canvas) {
             at.y = clamp32(int64_t{at.y} + half);
         for (const std::wstring& line : lines_) {
             int32_t height = font_.text_extent(line).y;
-            draw(line, at, {box_size.x, height - border_min_.y - border_max_.y}, 1);
+            draw(line, at, {box_size.x, clamp32(int64_t{height} - border_min_.y - border_max_.y)},
+                 1);
             at.y = clamp32(int64_t{at.y} + height);
         }
     }

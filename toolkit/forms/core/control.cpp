@@ -91,45 +91,40 @@ bool Control::entry(std::wstring& form, std::wstring& control) const {
     return true;
 }
 
-uint32_t Control::get_color(const std::wstring& name, uint32_t fallback) const {
+// One skin property of the control's entry through the skin's getter, or the fallback in the
+// scope without a skin.
+template <class R, class F>
+R Control::property(R (Properties::*getter)(const std::wstring&, const std::wstring&,
+                                            const std::wstring&, F),
+                    const std::wstring& name, F fallback) const {
     std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_color(form, control, name, fallback)
-                                : fallback;
+    return entry(form, control) ? (get_properties()->*getter)(form, control, name, fallback)
+                                : R(fallback);
+}
+
+uint32_t Control::get_color(const std::wstring& name, uint32_t fallback) const {
+    return property(&Properties::get_color, name, fallback);
 }
 std::wstring Control::get_text(const std::wstring& name, const std::wstring& fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_text(form, control, name, fallback)
-                                : fallback;
+    return property<std::wstring, const std::wstring&>(&Properties::get_text, name, fallback);
 }
 int32_t Control::get_scaled_int(const std::wstring& name, int32_t fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_scaled_int(form, control, name, fallback)
-                                : fallback;
+    return property(&Properties::get_scaled_int, name, fallback);
 }
 int32_t Control::get_int(const std::wstring& name, int32_t fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_int(form, control, name, fallback)
-                                : fallback;
+    return property(&Properties::get_int, name, fallback);
 }
 Point Control::get_point(const std::wstring& name, Point fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_point(form, control, name, fallback)
-                                : fallback;
+    return property(&Properties::get_point, name, fallback);
 }
 Picture Control::get_picture(const std::wstring& name, const Picture& fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_picture(form, control, name, fallback)
-                                : fallback;
+    return property<Picture, const Picture&>(&Properties::get_picture, name, fallback);
 }
 Font Control::get_font(const std::wstring& name, const Font& fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_font(form, control, name, fallback)
-                                : fallback;
+    return property<Font, const Font&>(&Properties::get_font, name, fallback);
 }
 Cursor Control::get_cursor_property(const std::wstring& name, const Cursor& fallback) const {
-    std::wstring form, control;
-    return entry(form, control) ? get_properties()->get_cursor(form, control, name, fallback)
-                                : fallback;
+    return property<Cursor, const Cursor&>(&Properties::get_cursor, name, fallback);
 }
 std::wstring Control::translate(const std::wstring& key, const std::wstring& fallback) const {
     Properties* skin = get_properties();

@@ -109,6 +109,10 @@ class Control : public ForwardingOwner {
     OwnerInterface* next_owner() const override;
 
   private:
+    template <class R, class F>
+    R property(R (Properties::*getter)(const std::wstring&, const std::wstring&,
+                                       const std::wstring&, F),
+               const std::wstring& name, F fallback) const;
     // The (form, control) pair of the skin entry; false in the scope without a skin.
     bool entry(std::wstring& form, std::wstring& control) const;
 

@@ -5,6 +5,7 @@
 #include "toolkit/base/app/application.h"
 #include "toolkit/base/log/log_stream.h"
 #include "toolkit/base/registry/registry_helpers.h"
+#include "toolkit/forms/core/wide_math.h"
 #include "toolkit/forms/form/form.h"
 #include "toolkit/forms/menus/menu_manager.h"
 #include "toolkit/forms/window/message_loop.h"
@@ -108,12 +109,13 @@ void FormWindow::add_pending(Point origin, Point size) {
         pending_size_ = size;
     } else {
         Point low = point_min(origin, pending_origin_);
-        Point high = point_max(origin + size, pending_origin_ + pending_size_);
+        Point high =
+            point_max(add_clamped(origin, size), add_clamped(pending_origin_, pending_size_));
         pending_origin_ = low;
-        pending_size_ = high - low;
+        pending_size_ = sub_clamped(high, low);
     }
-    RECT r{pending_origin_.x, pending_origin_.y, pending_origin_.x + pending_size_.x,
-           pending_origin_.y + pending_size_.y};
+    Point end = add_clamped(pending_origin_, pending_size_);
+    RECT r{pending_origin_.x, pending_origin_.y, end.x, end.y};
     if (window())
         InvalidateRect(window(), &r, FALSE);
 }

@@ -6,6 +6,7 @@
 #include "toolkit/base/canvas/canvas.h"
 #include "toolkit/base/log/log_stream.h"
 #include "toolkit/base/screen/hdc_selector.h"
+#include "toolkit/forms/core/wide_math.h"
 #include "toolkit/forms/form/form.h"
 #include "toolkit/forms/menus/menu_manager.h"
 #include "toolkit/forms/window/form_window.h"
@@ -236,8 +237,9 @@ void FormWindow::paint_cached(HDC dc, const RECT& client) {
 
 void FormWindow::paint_direct(HDC dc, const RECT& client) {
     Point low = point_min(pending_origin_, {client.left, client.top});
-    Point high = point_max(pending_origin_ + pending_size_, {client.right, client.bottom});
-    Point size = high - low;
+    Point high =
+        point_max(add_clamped(pending_origin_, pending_size_), {client.right, client.bottom});
+    Point size = sub_clamped(high, low);
     Canvas canvas(dc, low, size);
     canvas.fill_rect(low, size, Rgb{255, 0, 255});
     form_->background().draw(canvas, {0, 0}, form_->size());
