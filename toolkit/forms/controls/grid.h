@@ -87,6 +87,9 @@ class ControlGrid : public ControlScrollView, public virtual GridModel {
     void on_enabled_changed(bool enabled) override;
     void paint(Canvas& canvas) override;
     bool hit_test(Point p) const override;
+    // The control's pen operations and the model's cell operations share their names.
+    using GridModel::on_context_down;
+    using GridModel::on_pen_down;
     void on_pen_down(Point p, uint32_t flags) override;
     void on_context_down(Point p, uint32_t flags) override;
     void on_button1_down(Point p, uint32_t flags) override;

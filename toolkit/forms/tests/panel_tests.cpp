@@ -3,9 +3,13 @@
 // scroll view's choice of bars.
 #include <memory>
 
+#include "platform/shell/launch_record.h"
 #include "platform/testing/responders.h"
 #include "platform/user/menus/menus.h"
+#include "toolkit/forms/about/about_page.h"
+#include "toolkit/forms/controls/frame.h"
 #include "toolkit/forms/controls/pages.h"
+#include "toolkit/forms/controls/picture_button.h"
 #include "toolkit/forms/controls/scroll_view.h"
 #include "toolkit/forms/form/form.h"
 #include "toolkit/forms/tests/forms_harness.h"
@@ -58,6 +62,10 @@ form Panels
     point Position 10 10
     point Size 200 200
     string FormTemplate Book
+  control aboutpages
+    point Position 10 10
+    point Size 200 200
+    string FormTemplate AboutBook
   control plist
     point Position 10 10
     point Size 200 200
@@ -154,6 +162,26 @@ form ListBook
 form ViewInside
   point Size 100 100
   control client
+form AboutBook
+  point Size 200 200
+  control about
+    string Text About
+    string FormTemplate AboutInside
+    point Size 200 200
+form AboutInside
+  point Size 200 200
+  control frmProduct
+    point Position 10 10
+    point Size 180 30
+  control frmLOGO
+    point Position 10 50
+    point Size 50 50
+  control btnLOGO
+    point Position 10 50
+    point Size 50 50
+  control btnZirk
+    point Position 10 120
+    point Size 100 30
 )";
 
 class PanelTest : public FormsTest {
@@ -280,6 +308,21 @@ TEST_F(PanelTest, RemovingTheVisiblePageShowsTheLastAndPagesMayOutliveTheirSet) 
     // The set goes first; its pages are destroyed afterwards without touching it.
     ui->run([&] { controls.clear(); });
     ui->run([&] { pages.clear(); });
+}
+
+TEST_F(PanelTest, AnAboutPageShowsTheAboutContentAndOpensTheMakersLink) {
+    ControlPages& book = make<ControlPages>(L"aboutpages");
+    std::unique_ptr<AboutPage> about;
+    ui->run(
+        [&] { about = std::make_unique<AboutPage>(&book, L"about", SCOPE_SECTION, L"Zirk 1.0"); });
+    EXPECT_EQ(about->content().product().text(), L"Zirk 1.0");
+    EXPECT_FALSE(about->content().logo().is_visible()) << "no logo pictures";
+    handheld::shell::clear_launches();
+    driver.tap(40, 145 + kTop);
+    ASSERT_EQ(handheld::shell::launches().size(), 1u);
+    EXPECT_EQ(handheld::shell::launches()[0].file, L"iexplore.exe");
+    EXPECT_EQ(listener.clicks, std::vector<std::wstring>{L"btnZirk"}) << "the click goes on";
+    ui->run([&] { about.reset(); });
 }
 
 TEST_F(PanelTest, ThePageListOffersItsPagesByCaptionAndShowsTheChosen) {
