@@ -187,8 +187,9 @@ void ControlScrollBar::layout_parts() {
         thumb_.set_rect({}, thumb_size_);
         return;
     }
-    int64_t mh = min_button_length_;
-    int64_t big_mh = max_button_length_;
+    // Buttons longer than the bar (or of negative length, in a hostile skin) are cut to it.
+    int64_t mh = std::clamp<int64_t>(min_button_length_, 0, length);
+    int64_t big_mh = std::clamp<int64_t>(max_button_length_, 0, length - mh);
     min_button_size_ = vertical ? Point{across, clamp32(mh)} : Point{clamp32(mh), across};
     max_button_size_ = vertical ? Point{across, clamp32(big_mh)} : Point{clamp32(big_mh), across};
     Point thumb_min = thumb_.min_size();
