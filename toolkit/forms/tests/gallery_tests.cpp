@@ -9,6 +9,7 @@
 #include "toolkit/forms/form/form.h"
 #include "toolkit/forms/tests/forms_harness.h"
 #include "toolkit/forms/tests/probe.h"
+#include "toolkit/forms/tests/test_grids.h"
 
 namespace forms_test {
 namespace {
@@ -41,12 +42,18 @@ class GalleryTest : public FormsTest {
             double positions[] = {0.25, 0.75, 0.5, 0.3, 0.6};
             for (size_t i = 0; i < bars.size(); ++i)
                 bars[i]->set_position(positions[i]);
+            // A grid of twenty rows with its bar, the third row selected.
+            grid = std::make_unique<TestGrid<SelectionRow>>(form.get(), L"grid");
+            grid->row_total = 20;
+            grid->refresh_layout();
+            grid->select(2);
             form->set_active(true);
         });
     }
     void TearDown() override {
         ui->run([&] {
             bars.clear();
+            grid.reset();
             form.reset();
         });
     }
@@ -61,6 +68,7 @@ class GalleryTest : public FormsTest {
     Listener listener;
     std::unique_ptr<Form> form;
     std::vector<std::unique_ptr<ControlProgress>> bars;
+    std::unique_ptr<TestGrid<SelectionRow>> grid;
 };
 
 TEST_F(GalleryTest, PortraitScreenShowsTheControlsInTheirStates) {
