@@ -183,7 +183,7 @@ bool Container::hit_any(Point p) const {
 
 bool Container::gestures_at(Point p) const {
     Control* hit = topmost_at(p);
-    return hit && hit->gestures();
+    return hit && hit->gestures(p);
 }
 
 void Container::scroll_step(Point p, int32_t steps) {

@@ -15,7 +15,8 @@ Control::Control(Container* container, const std::wstring& id, SkinScope scope)
 }
 
 Control::~Control() {
-    container_->unregister_control(this);
+    if (container_)
+        container_->unregister_control(this);
 }
 
 OwnerInterface* Control::next_owner() const {

@@ -32,7 +32,8 @@ class Control : public ForwardingOwner {
     virtual void on_focus_gained() { invalidate(); }
     virtual void on_focus_lost() { invalidate(); }
     virtual void on_visible_changed(bool visible) {}
-    virtual bool gestures() const { return gestures_; }
+    // Whether a press at this point may become a context gesture.
+    virtual bool gestures(Point p) const { return gestures_; }
     virtual void on_enabled_changed(bool enabled) {}
     virtual void paint(Canvas& canvas);
     virtual const Cursor& get_cursor() const { return cursor_; }
@@ -89,6 +90,8 @@ class Control : public ForwardingOwner {
     uint32_t timer_id() const { return timer_id_; }
     void set_design_rect(Point position, Point size);
     void refresh_rect() { set_rect(position_, size_); }
+    // Forgets the container, which goes first (a page outliving its page set).
+    void detach_from_container() { container_ = nullptr; }
     bool key_state(KeyCode key) const;
 
     const std::wstring& id() const { return id_; }

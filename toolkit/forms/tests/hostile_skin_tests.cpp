@@ -3,6 +3,7 @@
 // values open, paint and take taps without harm.
 #include <functional>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/registry.h"
 #include "platform/user/resources/resources.h"
 #include "toolkit/base/app/application.h"
@@ -10,12 +11,15 @@
 #include "toolkit/forms/about/about_form.h"
 #include "toolkit/forms/controls/button.h"
 #include "toolkit/forms/controls/frame.h"
+#include "toolkit/forms/controls/pages.h"
 #include "toolkit/forms/controls/picture_button.h"
+#include "toolkit/forms/controls/scroll_bar.h"
 #include "toolkit/forms/form/form.h"
 #include "toolkit/forms/menus/control_menu_main.h"
 #include "toolkit/forms/menus/menu_manager.h"
 #include "toolkit/forms/tests/forms_harness.h"
 #include "toolkit/forms/tests/probe.h"
+#include "toolkit/forms/tests/test_grids.h"
 #include "toolkit/forms/window/form_window.h"
 
 namespace forms_test {
@@ -29,6 +33,22 @@ form Small
   control MenuMain
   control known
     point Size 10 10
+  control badpanel
+    string FormTemplate Nowhere
+  control listpanel
+    string FormTemplate Small
+  control badbar
+    string KindMin NoKind
+  control grid
+    point Size 100 100
+    string KindScroll Bar
+    string KindHScroll Bar
+kind Part
+kind Bar
+  string KindMin Part
+  string KindMax Part
+  string KindSpace Part
+  string KindTrack Part
 form About
   point Size 100 100
   control frmProduct
@@ -102,6 +122,44 @@ const FatalCase fatal_cases[] = {
          form.register_menu_main(&first);
      },
      "Menu main is already exists"},
+    {"panel template missing",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         ControlPanel panel(&form, L"badpanel", SCOPE_SECTION);
+     },
+     "has no form {Nowhere}"},
+    {"page list without its button",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         ControlPagesList list(&form, L"listpanel", SCOPE_SECTION);
+     },
+     "form {Small} has no control {btnList}"},
+    {"grid painted after its columns changed without a refresh",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         TestGrid<SelectionRow> grid(&form, L"grid");
+         HDC dc = CreateCompatibleDC(nullptr);
+         Canvas canvas(dc, {0, 0}, {240, 320});
+         grid.row_total = 30; // more rows alone need no refresh
+         grid.painter().paint(canvas);
+         grid.widths.push_back(-1);
+         grid.painter().paint(canvas);
+     },
+     "Number of items in grid grid had changed, but no refresh was called"},
+    {"in-place editor from another container",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         TestGrid<SelectionRow> grid(&form, L"grid");
+         Probe stranger(&form, L"known");
+         grid.start_inplace_edit(&stranger, 0, 0);
+     },
+     "inplace_control->get_container() != get_panel_container()"},
+    {"scroll bar part kind missing",
+     [](Properties& s) {
+         Form form(nullptr, &s, L"Small", nullptr);
+         ControlScrollBar bar(&form, L"badbar", SCOPE_SECTION);
+     },
+     "has no kind {NoKind}"},
 };
 
 TEST(HostileSkinDeathTest, WhatASkinMustHoldIsFatalWithAReportNamingIt) {

@@ -54,9 +54,27 @@ class Listener : public OwnerInterface {
         points.push_back(point);
     }
     void on_command(const std::wstring& id) override { commands.push_back(id); }
+    void on_track(Control*, double value) override { tracks.push_back(value); }
+    void on_track_set(Control*) override { ++track_sets; }
+    void on_item_click(Control*, GridCell cell) override { item_clicks.push_back(cell); }
+    void on_item_context(Control*, GridCell cell) override { item_contexts.push_back(cell); }
+    void on_header_click(Control*, int32_t column) override { header_clicks.push_back(column); }
+    void on_inplace_edit_end(Control*, const InplaceEditEnd& end) override {
+        edit_ends.push_back(end);
+    }
+    void on_selection_change(Control*, int32_t value) override {
+        selection_changes.push_back(value);
+    }
     std::vector<std::wstring> clicks;
     std::vector<Point> points;
     std::vector<std::wstring> commands;
+    std::vector<double> tracks;
+    int track_sets = 0;
+    std::vector<GridCell> item_clicks;
+    std::vector<GridCell> item_contexts;
+    std::vector<int32_t> header_clicks;
+    std::vector<InplaceEditEnd> edit_ends;
+    std::vector<int32_t> selection_changes;
 };
 
 } // namespace forms_test
