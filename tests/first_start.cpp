@@ -5,7 +5,9 @@
 #include "platform/host/standard_handheld.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/window_manager.h"
+#include "remote/app/device_set.h"
 #include "remote/app/first_run.h"
+#include "remote/model/replacing_file.h"
 #include "remote/views/screen_orientation.h"
 
 namespace program_test {
@@ -25,6 +27,13 @@ std::string SetUpFirstStart(const handheld::testing::TempDevice& device) {
     CString installError;
     if (!InstallOnFirstStart(&installError))
         return handheld::to_utf8(installError.GetString());
+    // What the user's first "Select device" leaves: both devices, the receiver current.
+    CDeviceSet choice;
+    choice.Add(L"Receiver");
+    choice.Add(L"Player");
+    choice.SetCurrentName(L"Receiver");
+    if (!StoreToFile(choice, L"\\Program Files\\ZirkRemote\\ZirkRemote.cfg"))
+        return "cannot write the configuration";
     std::error_code ec;
     std::filesystem::copy_file(ZIRK_FACE_LIBRARY,
                                device.host_path(L"\\Program Files\\ZirkRemote\\RoZurOdo.dll"), ec);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The program as a user starts it: a headless run on a fresh root that quits by itself, leaves the
-configuration and a PNG of its last screen, and clear refusals of bad options and files."""
+"""The program as a user starts it: a headless run on a fresh root that quits by itself while the
+first start asks which devices to keep, leaves the configuration and a PNG of its last screen, and
+clear refusals of bad options and files."""
 import os
 import struct
 import subprocess
@@ -9,6 +10,8 @@ import tempfile
 import zlib
 
 program = sys.argv[1]
+# A configuration naming the devices "TV" and "DVD", which no fresh root has.
+foreign_configuration = sys.argv[2]
 failures = []
 
 
@@ -62,7 +65,7 @@ with tempfile.TemporaryDirectory() as temp:
     check(os.path.exists(shot) and png_size(shot) == (240, 320), 'no 240 x 320 screenshot')
     check(os.path.exists(ir_out), 'the infrared output file is not made')
 
-    # A second run keeps the configuration's devices (no second installation).
+    # A second run installs nothing again and asks again, since no device was chosen.
     result = run('--root', root, '--headless', '--quit-after', '0.5')
     check(result.returncode == 0, 'a second run ends with %d' % result.returncode)
 
@@ -82,9 +85,9 @@ with tempfile.TemporaryDirectory() as temp:
     result = run('--root', not_a_folder, '--headless', '--quit-after', '0.2')
     check(result.returncode == 1 and 'device root' in result.stderr,
           'an unusable root is not refused clearly: ' + result.stderr)
-    # A start-up that cannot open a device says so instead of ending silently.
-    os.remove(os.path.join(folder, 'Devices', 'Receiver.qdv'))
-    os.remove(os.path.join(folder, 'Devices', 'Player.qdv'))
+    # A start-up that cannot open its current device says so instead of ending silently.
+    with open(foreign_configuration, 'rb') as source, open(config, 'wb') as target:
+        target.write(source.read())
     result = run('--root', root, '--headless', '--quit-after', '0.5')
     check(result.returncode == 1 and 'start-up failed' in result.stderr,
           'a failed start-up is not reported: %d %s' % (result.returncode, result.stderr))

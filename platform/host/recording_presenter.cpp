@@ -24,8 +24,10 @@ void RecordingPresenter::present(const gdi::Surface& screen) {
 bool RecordingPresenter::poll(InputSink& sink, std::chrono::milliseconds wait) {
     if (deadline_) {
         auto now = std::chrono::steady_clock::now();
-        if (now >= *deadline_)
+        if (now >= *deadline_) {
+            timed_out_ = true;
             return false;
+        }
         wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
                                   *deadline_ - now + std::chrono::milliseconds(1)));
     }

@@ -28,6 +28,8 @@ class RecordingPresenter : public Presenter {
     // Writes the last frame as an RGB PNG; false when there is none or the file cannot be
     // written (a half-written file is never left under the name).
     bool save_png(const std::filesystem::path& path) const;
+    // Whether the run was ended by the time given, rather than by the program or the user.
+    bool timed_out() const { return timed_out_; }
 
   private:
     Presenter& shown_;
@@ -35,6 +37,7 @@ class RecordingPresenter : public Presenter {
     std::vector<uint32_t> frame_;
     int width_ = 0;
     int height_ = 0;
+    bool timed_out_ = false;
 };
 
 // Writes 0x00RRGGBB pixels as an RGB PNG file.

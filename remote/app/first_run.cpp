@@ -97,14 +97,6 @@ BOOL InstallDevice(const CString& devices, const CString& name, LONG kind) {
     return StoreToFile(layout, devices + name + L".qdv");
 }
 
-BOOL InstallConfiguration(const CString& folder) {
-    CDeviceSet set;
-    set.Add(L"Receiver");
-    set.Add(L"Player");
-    set.SetCurrentName(L"Receiver");
-    return StoreToFile(set, folder + L"ZirkRemote.cfg");
-}
-
 } // namespace
 
 BOOL InstallOnFirstStart(CString* error) {
@@ -123,7 +115,5 @@ BOOL InstallOnFirstStart(CString* error) {
     if (!InstallDevice(devices, L"Receiver", kReceiverDevice) ||
         !InstallDevice(devices, L"Player", kPlayerDevice))
         return Fail(error, L"cannot write the devices in " + devices);
-    if (!InstallConfiguration(folder))
-        return Fail(error, L"cannot write " + folder + L"ZirkRemote.cfg");
     return TRUE;
 }

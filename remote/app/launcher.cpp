@@ -89,6 +89,10 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     if (!options.screenshot.empty() && !recording.save_png(options.screenshot))
         std::fprintf(stderr, "ZirkRemote: cannot write the screenshot %s\n",
                      options.screenshot.c_str());
+    // A run told to end after a time may end before the user chose the first devices: that is
+    // a clean quit, not a failed start.
+    if (!app.HasStarted() && recording.timed_out() && app.GetCurrentDeviceName().IsEmpty())
+        return code;
     if (!app.HasStarted())
         return Fail("start-up failed: the current device could not be opened (see the "
                     "devices in \"\\Program Files\\ZirkRemote\\Devices\" under " +
