@@ -6,8 +6,11 @@ the library) when selected; the Home button is drawn raised and pressed. Labels 
 pixel font below. Run it from anywhere: python3 make_bitmaps.py
 """
 import pathlib
-import struct
-import zlib
+import sys
+
+# The project's one PNG writer lives with its drawing tools.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "draw"))
+from png_canvas import png_bytes  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -72,15 +75,7 @@ class Canvas:
                         self.put(x0 + i * 6 + col, y0 + row, color)
 
     def png(self):
-        raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in self.pixels)
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        return png_bytes(self.pixels)
 
 
 def tab(width, height, top_color, bottom_color, label):

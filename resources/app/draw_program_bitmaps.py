@@ -4,8 +4,12 @@ program/, and writes program_bitmaps.zrc naming them. Shapes are sampled 4 x 4 p
 edges are smooth. Run it again after changing the description or a face."""
 import math
 import os
-import struct
-import zlib
+import sys
+import pathlib
+
+# The project's one PNG writer lives with its drawing tools.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "draw"))
+from png_canvas import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = 4
@@ -210,17 +214,6 @@ def render(layers, w, h):
     return pixels
 
 
-def write_png(path, pixels):
-    h, w = len(pixels), len(pixels[0])
-    raw = b''.join(b'\0' + bytes(v for p in row for v in p) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
-    data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
-    with open(path, 'wb') as out:
-        out.write(data)
 
 
 def main():

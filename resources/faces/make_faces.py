@@ -8,9 +8,12 @@ where it is transparent.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+import pathlib
+
+# The project's one PNG writer lives with its drawing tools.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "draw"))
+from png_canvas import png_bytes  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = 4  # coverage is measured on a 4 by 4 grid inside each pixel
@@ -19,16 +22,8 @@ LABEL_BOX = (32, 28)
 
 def write_png(path, width, height, rows):
     """rows: list of rows, each a list of (r, g, b)."""
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as out:
-        out.write(png)
+        out.write(png_bytes(rows))
 
 
 def inside_polygon(points, x, y):

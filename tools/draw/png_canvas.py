@@ -127,6 +127,20 @@ class Canvas:
         _write_png(path, self.width, self.height, 0, 1, bytes(rows))
 
 
+def png_bytes(rows):
+    """An 8-bit PNG of rows of (r, g, b) or (r, g, b, a) pixels: RGB or RGBA by the pixels' size."""
+    channels = len(rows[0][0])
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6 if channels == 4 else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) +
+            _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+
+
+def write_png(path, rows):
+    with open(path, "wb") as out:
+        out.write(png_bytes(rows))
+
+
 def _write_png(path, width, height, colour_type, depth, rows):
     header = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)
     data = (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) +

@@ -6,8 +6,11 @@ number in white. Pixels outside the cap are transparent (alpha 0), which the res
 turns into the icon's mask. Run it from anywhere: python3 make_key_icons.py
 """
 import pathlib
-import struct
-import zlib
+import sys
+
+# The project's one PNG writer lives with its drawing tools.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "draw"))
+from png_canvas import png_bytes  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 SIZE = 16
@@ -51,18 +54,7 @@ def draw(digit, body):
 
 
 def png(pixels):
-    def rgba(p):
-        return (0, 0, 0, 0) if p is None else p + (255,)
-
-    raw = b"".join(b"\0" + bytes(c for p in row for c in rgba(p)) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+    return png_bytes([[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in pixels])
 
 
 def main():
