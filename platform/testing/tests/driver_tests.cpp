@@ -265,6 +265,8 @@ int typing_program() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
+    // The driver ends the program with WM_QUIT: its windows, the edit among them, go with it.
+    DestroyWindow(top);
     return 0;
 }
 
