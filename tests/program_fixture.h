@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,12 @@ class ProgramTest : public ::testing::Test {
     CQuilDoc* Document() const;
     CString Caption() const;
 
-    void Tap(POINT at) { driver_.tap(at.x, at.y); }
+    // A tap, then a wait until the program has handled it: a send or a capture under the
+    // sanitizers can take longer than the driver's own wait.
+    void Tap(POINT at) {
+        driver_.tap(at.x, at.y);
+        driver_.run_until_idle(std::chrono::seconds(120));
+    }
     // Opens the main menu from its button and chooses the item with that text.
     void ChooseFromMenu(const std::wstring& item);
 

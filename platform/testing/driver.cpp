@@ -74,6 +74,8 @@ void Driver::start(std::function<int()> program) {
     {
         std::lock_guard guard(lock_);
         running_ = true;
+        // A restart waits for the new program's thread, not the one that ended before.
+        program_thread_ = 0;
     }
     program_ = std::thread([this, program = std::move(program)] {
         {
@@ -90,13 +92,15 @@ void Driver::start(std::function<int()> program) {
         changed_.notify_all();
         user::wake_all_queues();
     });
+    DWORD thread = 0;
     {
         std::unique_lock guard(lock_);
         changed_.wait(guard, [&] { return program_thread_ != 0; });
+        thread = program_thread_;
     }
     // Until the program first waits for messages it has not yet set itself up.
     const auto deadline = steady::now() + std::chrono::seconds(5);
-    while (program_running() && !user::thread_waits_for_messages(program_thread_) &&
+    while (program_running() && !user::thread_waits_for_messages(thread) &&
            steady::now() < deadline)
         user::wait_for_activity(std::chrono::milliseconds(1));
     run_until_idle();

@@ -1,6 +1,7 @@
 #include "remote/views/screen_orientation.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/classlib/collections.h"
@@ -14,6 +15,8 @@ struct OrientationRegistry {
     OrientationRegistry() : clients(10), last(GetScreenOrientation()) {
         clients.InitHashTable(kRegistryBuckets);
     }
+    // Windows of every thread (the hint dialogs run on their own) come and go here.
+    std::mutex lock;
     CMapPtrToPtr clients;
     ScreenOrientation last;
     // While a walk runs: the windows that left the registry since it began. A new window may
@@ -31,6 +34,7 @@ OrientationRegistry& Registry() {
 [[maybe_unused]] const OrientationRegistry& g_registryAtStart = Registry();
 
 bool HasDeparted(COrientationLayout* layout) {
+    std::lock_guard guard(Registry().lock);
     const auto& departed = Registry().departed;
     return std::find(departed.begin(), departed.end(), layout) != departed.end();
 }
@@ -58,11 +62,13 @@ void COrientationLayout::ApplyLayout() {
 }
 
 void RegisterOrientationClient(COrientationLayout* layout) {
+    std::lock_guard guard(Registry().lock);
     Registry().clients.SetAt(layout, layout);
 }
 
 void UnregisterOrientationClient(COrientationLayout* layout) {
     OrientationRegistry& registry = Registry();
+    std::lock_guard guard(registry.lock);
     if (registry.clients.RemoveKey(layout) && registry.walking)
         registry.departed.push_back(layout);
 }
@@ -70,21 +76,24 @@ void UnregisterOrientationClient(COrientationLayout* layout) {
 void NotifyOrientationChange() {
     OrientationRegistry& registry = Registry();
     const ScreenOrientation now = GetScreenOrientation();
-    if (now == registry.last)
-        return;
-    registry.last = now;
     // A layout may create or destroy windows: the walk goes over the windows registered when it
     // began, and skips those that left the registry in the meantime. Windows made during the walk
-    // were created for the new orientation already.
-    registry.walking = true;
-    registry.departed.clear();
+    // were created for the new orientation already. The lock is not held while a layout runs.
     std::vector<COrientationLayout*> snapshot;
-    for (POSITION pos = registry.clients.GetStartPosition(); pos;) {
-        void* key = nullptr;
-        void* value = nullptr;
-        registry.clients.GetNextAssoc(pos, key, value);
-        if (value)
-            snapshot.push_back(static_cast<COrientationLayout*>(value));
+    {
+        std::lock_guard guard(registry.lock);
+        if (now == registry.last)
+            return;
+        registry.last = now;
+        registry.walking = true;
+        registry.departed.clear();
+        for (POSITION pos = registry.clients.GetStartPosition(); pos;) {
+            void* key = nullptr;
+            void* value = nullptr;
+            registry.clients.GetNextAssoc(pos, key, value);
+            if (value)
+                snapshot.push_back(static_cast<COrientationLayout*>(value));
+        }
     }
     for (COrientationLayout* layout : snapshot) {
         if (HasDeparted(layout))
@@ -94,6 +103,7 @@ void NotifyOrientationChange() {
         else
             layout->LayoutLandscape();
     }
+    std::lock_guard guard(registry.lock);
     registry.walking = false;
     registry.departed.clear();
 }

@@ -266,7 +266,8 @@ int typing_program() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
-    DestroyWindow(top); // with its edit
+    // The driver ends the program with WM_QUIT: its windows, the edit among them, go with it.
+    DestroyWindow(top);
     return 0;
 }
 
