@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "toolkit/base/log/log_stream.h"
 #include "toolkit/forms/controls/look.h"
 #include "toolkit/forms/core/wide_math.h"
 #include "toolkit/forms/form/form.h"
 
 namespace {
-constexpr uint32_t kDoubleTap = 1;
 enum { PIC_NORMAL, PIC_HIGHLIGHTED, PIC_DISABLED, PIC_READONLY, PIC_SELECTION };
 enum { COLOUR_NORMAL, COLOUR_DISABLED, COLOUR_READONLY, COLOUR_SELECTION };
 } // namespace
