@@ -206,6 +206,10 @@ bool post_locked(Queue& q, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 WCHAR char_of_key(const Queue& q, UINT vk) {
     bool shift = (q.keys[VK_SHIFT] & 0x80) != 0;
+    bool ctrl = (q.keys[VK_CONTROL] & 0x80) != 0;
+    // Ctrl with a letter types its control character (Ctrl+C is 3), not the letter.
+    if (vk >= 'A' && vk <= 'Z' && ctrl)
+        return static_cast<WCHAR>(vk - 'A' + 1);
     if (vk >= 'A' && vk <= 'Z')
         return static_cast<WCHAR>(shift ? vk : vk + ('a' - 'A'));
     if (vk >= '0' && vk <= '9')

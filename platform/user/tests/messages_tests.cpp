@@ -328,11 +328,14 @@ TEST_F(Messages, TranslateMessagePostsCharacters) {
     driver.press_key('B');
     driver.press_key(VK_RETURN);
     driver.press_key(VK_LEFT);
+    driver.hold_key(VK_CONTROL);
+    driver.press_key('C');
+    driver.release_key(VK_CONTROL);
     std::vector<WPARAM> chars;
     for (auto& l : r.log)
         if (l.msg == WM_CHAR)
             chars.push_back(l.wp);
-    EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', '\r'}));
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b', '\r', 3}));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "toolkit/forms/tests/forms_harness.h"
 
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 
 #include "platform/shell/shell_state.h"
 #include "platform/user/resources/resources.h"
@@ -93,6 +96,26 @@ Properties& FormsTest::load_skin(std::string_view text, Point screen) {
             device.write_file(L"\\skins\\" + name + L".bmp", toolkit_test::one_pixel_bmp());
     }
     skin = std::make_unique<Properties>(L"\\skins\\test.skin", screen);
+    return *skin;
+}
+
+namespace {
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+} // namespace
+
+Properties& FormsTest::load_gallery_skin(Point screen) {
+    device.write_file(L"\\skins\\gallery.skin", file_bytes(ZIRK_GALLERY_SKIN));
+    for (const auto& entry : std::filesystem::directory_iterator(ZIRK_GALLERY_DIR)) {
+        if (entry.path().extension() == ".png")
+            device.write_file(L"\\skins\\" + entry.path().filename().wstring(),
+                              file_bytes(entry.path()));
+    }
+    skin = std::make_unique<Properties>(L"\\skins\\gallery.skin", screen);
     return *skin;
 }
 

@@ -43,6 +43,9 @@ class FormsTest : public testing::Test {
     // Writes the skin made from its description to \skins\test.skin and loads it for a screen
     // of this size. Pictures the skin names that no file was written for become one-pixel BMPs.
     Properties& load_skin(std::string_view text, Point screen = {240, 320});
+    // The compiled test gallery's skin and its pictures in \skins, loaded for a screen of this
+    // size.
+    Properties& load_gallery_skin(Point screen);
     // An RGBA picture (0xAARRGGBB pixels) in the skin's folder, and a 1-bit mask (1 opaque).
     void write_picture(const std::wstring& name, int width, int height,
                        const std::vector<uint32_t>& pixels);

@@ -1,8 +1,6 @@
 // The test gallery: the skin made for the toolkit's further controls, its form opened in both
 // orientations with controls in several states and compared with the reference screens.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/testing/reference_image.h"
 #include "toolkit/forms/controls/progress.h"
@@ -17,24 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 using Orientation = handheld::screen::Orientation;
 
-std::string file_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class GalleryTest : public FormsTest {
   protected:
     // The compiled gallery skin and its pictures in \skins, loaded for the screen's size.
     void open(Point screen) {
-        device.write_file(L"\\skins\\gallery.skin", file_bytes(ZIRK_GALLERY_SKIN));
-        for (const auto& entry : fs::directory_iterator(ZIRK_GALLERY_DIR)) {
-            if (entry.path().extension() == ".png")
-                device.write_file(L"\\skins\\" + entry.path().filename().wstring(),
-                                  file_bytes(entry.path()));
-        }
-        skin = std::make_unique<Properties>(L"\\skins\\gallery.skin", screen);
+        load_gallery_skin(screen);
         ui->run([&] {
             form = std::make_unique<Form>(nullptr, skin.get(), L"Gallery", &listener);
             for (const wchar_t* id : {L"barDown", L"barUp", L"barRight", L"barLeft", L"barOff"})

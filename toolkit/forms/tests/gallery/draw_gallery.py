@@ -7,6 +7,11 @@ changing what it draws, and commit the PNG files it writes beside it).
   bar_fill.png        a bar's filled part, nine-slice like the groove
   bar_thumb.png       a bar's thumb, nine-slice
   bar_thumb_off.png   the thumb of a disabled bar
+  edit_normal.png     an edit field's face, nine-slice (12 x 12, 4-pixel corners)
+  edit_hover.png      the face under the pen (a blue rim)
+  edit_disabled.png   the face of a disabled field (greyed)
+  edit_readonly.png   the face of a read-only field (a warm paper tone)
+  edit_selection.png  the selection block and the caret (solid blue)
 """
 
 import os
@@ -40,6 +45,11 @@ def main():
     slot("bar_fill.png", (24, 92, 60), (64, 176, 110))
     slot("bar_thumb.png", (28, 48, 96), (232, 238, 250))
     slot("bar_thumb_off.png", (120, 120, 120), (200, 200, 200))
+    slot("edit_normal.png", (96, 104, 120), (255, 255, 255))
+    slot("edit_hover.png", (40, 96, 200), (255, 255, 255))
+    slot("edit_disabled.png", (150, 150, 150), (214, 214, 214))
+    slot("edit_readonly.png", (140, 124, 96), (246, 238, 220))
+    solid("edit_selection.png", (40, 96, 200))
 
 
 if __name__ == "__main__":
