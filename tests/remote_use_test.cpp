@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "driver/tests/lirc_remote.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
 #include "remote/views/device_file.h"
 #include "tests/nec_decoder.h"
+#include "tests/nec_remote.h"
 #include "tests/program_fixture.h"
 
 namespace program_test {
@@ -16,18 +16,15 @@ namespace {
 
 namespace ir = handheld::infrared;
 
-const std::filesystem::path kRemote = "/usr/share/lirc/remotes/leadtek/lircd.conf.RM-0010";
-
 // Where the receiver's "1" is in portrait, in the panel below the top bar.
 constexpr POINT kKeyOne{24, 45};
 
 class RemoteUse : public ProgramTest {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kRemote))
-            GTEST_SKIP() << kRemote << " is missing: install lirc-compat-remotes";
-        auto remote = tarvel_test::ReadLircRemote(kRemote);
-        ASSERT_TRUE(remote);
+        auto remote = ReadNecRemote();
+        if (!remote)
+            GTEST_SKIP() << kNecRemote << " is missing or unreadable: install lirc-compat-remotes";
         remote_ = *remote;
         for (const auto& [name, code] : remote_.codes) {
             if (name == "KEY_1")

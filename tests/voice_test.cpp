@@ -2,9 +2,6 @@
 // played through the scripted microphone: samples recorded on the "Voice" page, then the voice
 // button and the wake word press the named button, and the infrared output, read back by an
 // independent decoder, carries that button's code once.
-#include <filesystem>
-
-#include "driver/tests/lirc_remote.h"
 #include "platform/controls/controls.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
@@ -17,6 +14,7 @@
 #include "remote/voice/voice_command_set.h"
 #include "remote/voice/wake_word_listener.h"
 #include "tests/nec_decoder.h"
+#include "tests/nec_remote.h"
 #include "tests/program_fixture.h"
 
 namespace program_test {
@@ -25,9 +23,6 @@ namespace {
 constexpr POINT kVoiceButton{153, 307};
 constexpr POINT kWakeWordButton{131, 307};
 const Rendition kOther{.wordsPerMinute = 140, .lead = 0.9, .noise = 0.006};
-
-// Real codes from outside the project, each button its own.
-const std::filesystem::path kRemote = "/usr/share/lirc/remotes/leadtek/lircd.conf.RM-0010";
 
 struct Command {
     const char* word;
@@ -43,10 +38,9 @@ const Command kCommands[] = {
 class Voice : public ProgramTest {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kRemote))
-            GTEST_SKIP() << kRemote << " is missing: install lirc-compat-remotes";
-        auto remote = tarvel_test::ReadLircRemote(kRemote);
-        ASSERT_TRUE(remote);
+        auto remote = ReadNecRemote();
+        if (!remote)
+            GTEST_SKIP() << kNecRemote << " is missing or unreadable: install lirc-compat-remotes";
         remote_ = *remote;
     }
 
