@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "driver/tests/lirc_remote.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
 #include "remote/views/device_file.h"
+#include "tests/nec_decoder.h"
+#include "tests/nec_remote.h"
 #include "tests/program_fixture.h"
 
 namespace program_test {
@@ -15,46 +16,15 @@ namespace {
 
 namespace ir = handheld::infrared;
 
-const std::filesystem::path kRemote = "/usr/share/lirc/remotes/leadtek/lircd.conf.RM-0010";
-
 // Where the receiver's "1" is in portrait, in the panel below the top bar.
 constexpr POINT kKeyOne{24, 45};
-
-// A NEC decoder written from the protocol: a 9 ms header mark and 4.5 ms space, then 32 bits,
-// each a 563 us mark and a short (0) or long (1) space, first bit first. Nothing when the
-// entries do not start with such a frame.
-std::optional<uint32_t> DecodeNec(const std::vector<int32_t>& entries) {
-    auto near = [](int32_t value, int32_t expected) {
-        return std::abs(value - expected) <= expected * 3 / 10;
-    };
-    size_t i = 0;
-    while (i < entries.size() && entries[i] < 0)
-        ++i; // the silence before the first burst
-    if (entries.size() < i + 2 + 64 || !near(entries[i], 9000) || !near(-entries[i + 1], 4500))
-        return std::nullopt;
-    uint32_t bits = 0;
-    for (int bit = 0; bit < 32; ++bit) {
-        int32_t mark = entries[i + 2 + bit * 2];
-        int32_t space = -entries[i + 3 + bit * 2];
-        if (!near(mark, 563))
-            return std::nullopt;
-        if (near(space, 1687))
-            bits = (bits << 1) | 1;
-        else if (near(space, 562))
-            bits <<= 1;
-        else
-            return std::nullopt;
-    }
-    return bits;
-}
 
 class RemoteUse : public ProgramTest {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kRemote))
-            GTEST_SKIP() << kRemote << " is missing: install lirc-compat-remotes";
-        auto remote = tarvel_test::ReadLircRemote(kRemote);
-        ASSERT_TRUE(remote);
+        auto remote = ReadNecRemote();
+        if (!remote)
+            GTEST_SKIP() << kNecRemote << " is missing or unreadable: install lirc-compat-remotes";
         remote_ = *remote;
         for (const auto& [name, code] : remote_.codes) {
             if (name == "KEY_1")

@@ -1,7 +1,7 @@
 // Voice commands in the running program, with speech synthesised by espeak-ng and shaped by sox
 // played through the scripted microphone: samples recorded on the "Voice" page, then the voice
-// button and the wake word recognise the named command, and the infrared output carries no
-// other button's code.
+// button and the wake word press the named button, and the infrared output, read back by an
+// independent decoder, carries that button's code once.
 #include "platform/controls/controls.h"
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/clock.h"
@@ -13,6 +13,8 @@
 #include "remote/voice/tests/wav_reader.h"
 #include "remote/voice/voice_command_set.h"
 #include "remote/voice/wake_word_listener.h"
+#include "tests/nec_decoder.h"
+#include "tests/nec_remote.h"
 #include "tests/program_fixture.h"
 
 namespace program_test {
@@ -25,28 +27,50 @@ const Rendition kOther{.wordsPerMinute = 140, .lead = 0.9, .noise = 0.006};
 struct Command {
     const char* word;
     const wchar_t* name;
-    int32_t firstMark; // microseconds: tells the codes apart
+    const char* key; // in the remote's definition
 };
 const Command kCommands[] = {
-    {"power", L"Power", 2000},
-    {"mute", L"Mute", 3000},
-    {"channel down", L"Channel down", 4000},
+    {"power", L"Power", "KEY_1"},
+    {"mute", L"Mute", "KEY_2"},
+    {"channel down", L"Channel down", "KEY_3"},
 };
 
 class Voice : public ProgramTest {
   protected:
-    // Names three buttons of the shown receiver and gives each a code of its own.
+    void SetUp() override {
+        auto remote = ReadNecRemote();
+        if (!remote)
+            GTEST_SKIP() << kNecRemote << " is missing or unreadable: install lirc-compat-remotes";
+        remote_ = *remote;
+    }
+
+    uint64_t KeyCode(const char* key) const {
+        for (const auto& [name, code] : remote_.codes) {
+            if (name == key)
+                return code;
+        }
+        ADD_FAILURE() << key << " is not in the remote";
+        return 0;
+    }
+    // What the decoder reads from the command's code: the address, then the command.
+    uint32_t Expected(const Command& command) const {
+        return static_cast<uint32_t>(remote_.preData << remote_.bits | KeyCode(command.key));
+    }
+
+    // Names three buttons of the shown receiver and gives each one frame of its key's code.
     void NameButtons() {
         auto* file = dynamic_cast<CRemoteDeviceFile*>(Document()->GetDeviceFile());
         ASSERT_NE(file, nullptr);
         POSITION at = file->GetLayout().GetButtons().GetHeadPosition();
         for (const Command& command : kCommands) {
             ASSERT_NE(at, nullptr);
+            std::vector<int32_t> entries = tarvel_test::Frame(remote_, KeyCode(command.key));
+            entries.push_back(tarvel_test::GapAfter(remote_, entries));
             IrCodeBuffer code{};
-            code.period = 26;
-            const int32_t entries[] = {command.firstMark, -1000, 600, -600, 600, -20000};
-            std::copy(std::begin(entries), std::end(entries), code.durations);
-            code.count = static_cast<int32_t>(std::size(entries));
+            code.period = static_cast<uint8_t>(1'000'000 / remote_.frequency);
+            ASSERT_LE(entries.size(), size_t{IrCodeBuffer::capacity});
+            std::copy(entries.begin(), entries.end(), code.durations);
+            code.count = static_cast<int32_t>(entries.size());
             file->GetLayout().GetButtons().GetNext(at).SetSingleCode(command.name, CIrCode(code));
         }
     }
@@ -103,17 +127,11 @@ class Voice : public ProgramTest {
         driver_.run_until_idle();
     }
 
-    // The leading marks (1.5 ms or longer) of the codes the transmitter sent since the last
-    // clear, each rounded to the nearest millisecond: they tell the buttons' codes apart.
-    static std::vector<int32_t> SentCodes() {
-        std::vector<int32_t> codes;
-        for (int32_t entry : handheld::infrared::emitted()) {
-            if (entry >= 1500)
-                codes.push_back((entry + 500) / 1000 * 1000);
-        }
-        return codes;
+    // The frames the transmitter sent since the last clear, decoded; nothing when the output
+    // holds anything but whole frames.
+    static std::optional<std::vector<uint32_t>> SentFrames() {
+        return DecodeNecFrames(handheld::infrared::emitted());
     }
-    static bool Sent() { return !SentCodes().empty(); }
 
     // The recognised command is pressed by a tap of half a second on the panel.
     void WaitForTheTap() {
@@ -132,6 +150,7 @@ class Voice : public ProgramTest {
     }
 
     SpokenWords words_;
+    tarvel_test::LircRemote remote_;
 };
 
 TEST_F(Voice, RecordedSamplesWriteTheirFiles) {
@@ -179,7 +198,7 @@ TEST_F(Voice, TheVoiceButtonSendsExactlyTheNamedButtonsCode) {
         EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString())
             << (said ? *said : "silence");
         WaitForTheTap();
-        EXPECT_FALSE(Sent()) << (said ? *said : "silence");
+        EXPECT_TRUE(handheld::infrared::emitted().empty()) << (said ? *said : "silence");
     }
     handheld::infrared::clear_output();
     Say("mute", kOther);
@@ -188,9 +207,8 @@ TEST_F(Voice, TheVoiceButtonSendsExactlyTheNamedButtonsCode) {
     ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
     EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString(L"Mute"));
     WaitForTheTap();
-    const std::vector<int32_t> mute = SentCodes();
-    EXPECT_TRUE(std::all_of(mute.begin(), mute.end(), [](int32_t c) { return c == 3000; }))
-        << "nothing but the code of \"Mute\"";
+    EXPECT_EQ(SentFrames(), std::vector<uint32_t>{Expected(kCommands[1])})
+        << "the code of \"Mute\", and nothing else";
 
     ASSERT_TRUE(Exit());
 }
@@ -214,9 +232,8 @@ TEST_F(Voice, TheWakeWordThenACommandSendsItOnceAndListensAgain) {
     ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
     EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString(L"Power"));
     WaitForTheTap();
-    const std::vector<int32_t> power = SentCodes();
-    EXPECT_TRUE(std::all_of(power.begin(), power.end(), [](int32_t c) { return c == 2000; }))
-        << "nothing but the code of \"Power\"";
+    EXPECT_EQ(SentFrames(), std::vector<uint32_t>{Expected(kCommands[0])})
+        << "the code of \"Power\", once";
     EXPECT_TRUE(driver_.run_clock_until([&] {
         return CWakeWordListener::GetInstance().IsRunning();
     })) << "listening again";

@@ -153,7 +153,7 @@ Driver::Outcome Driver::settle(const std::function<bool()>& condition,
         if (condition && condition())
             return Outcome::condition;
         // Twice in a row, so that a message posted while we looked is not missed.
-        settled = settled_once(me) ? settled + 1 : 0;
+        settled = settled_once(me) && workers_wait() ? settled + 1 : 0;
         if (settled >= 2)
             return Outcome::idle;
         if (steady::now() >= deadline)
@@ -161,6 +161,14 @@ Driver::Outcome Driver::settle(const std::function<bool()>& condition,
         if (settled == 0 && move_clock_when_still(false, nullptr) != Still::moved)
             user::wait_for_activity(std::chrono::milliseconds(1));
     }
+}
+
+bool Driver::workers_wait() {
+    // On the real clock time passes by itself and a worker may poll with real sleeps: the
+    // queues alone tell idleness there.
+    if (clock::mode() != clock::Mode::virtual_time)
+        return true;
+    return threads::stillness({}, clock::now_ns(), user::thread_idle_in_message_wait).all_wait;
 }
 
 Driver::Still Driver::move_clock_when_still(bool message_waits_too,

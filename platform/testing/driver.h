@@ -115,6 +115,10 @@ class Driver {
     enum class Outcome { condition, idle, timeout };
     Outcome settle(const std::function<bool()>& condition, std::chrono::milliseconds limit);
     void pump_own_queue();
+    // Under the virtual clock: every thread the program started waits or has ended. A worker
+    // that still runs (one that will post, send or emit next) keeps the program from being idle
+    // even when every queue is empty.
+    static bool workers_wait();
     // When every thread of the program waits (and, unless `message_waits_too`, a thread with
     // windows in a kernel wait) and nothing is due now: the condition's answer if it holds, else
     // the clock moves to what falls due next.
