@@ -25,5 +25,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-tsan" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_TSAN=ON -DZIRK_BENCHMARKS=OFF
 cmake --build "$top/build-tsan" -j"$jobs" --target thread_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$top/build-tsan" --output-on-failure -j"$jobs" -L threads
+# Half as many at once: the instrumented program runs many times slower, and its end-to-end
+# tests wait on real threads.
+ctest --test-dir "$top/build-tsan" --output-on-failure -j"$(( (jobs + 1) / 2 ))" -L threads
 echo "All tests passed."

@@ -39,7 +39,7 @@ class CcfDevice : public ProgramTest {
     CQuilccfView* CcfView() const { return dynamic_cast<CQuilccfView*>(View()); }
     CString Shown() const { return CcfView() ? CcfView()->GetChooserCaption() : CString(L"-"); }
     // Taps a point of the panel library's host window.
-    void TapPanel(int x, int y) { driver_.tap(kHost.x + x, kHost.y + y); }
+    void TapPanel(int x, int y) { Tap(POINT{kHost.x + x, kHost.y + y}); }
     std::vector<int> TakeCommands() {
         std::vector<int> commands;
         for (const ccftest::NecFrame& frame : ccftest::DecodeNec(ir::emitted())) {
@@ -95,8 +95,7 @@ TEST_F(CcfDevice, TheChooserShowsTheNamedElement) {
     SendMessageW(list, LB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&item));
     POINT night{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     ClientToScreen(list, &night);
-    driver_.tap(night.x, night.y);
-    driver_.run_until_idle();
+    Tap(night);
     EXPECT_EQ(Shown(), CString(L"Night"));
     TapPanel(8 + 32, 8 + 14);
     EXPECT_EQ(TakeCommands(), std::vector<int>{0x62});
