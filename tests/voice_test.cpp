@@ -134,9 +134,11 @@ class Voice : public ProgramTest {
     }
 
     // The recognised command is pressed by a tap of half a second on the panel.
+    // Under the sanitizers a send takes far longer than the driver's own wait.
     void WaitForTheTap() {
+        driver_.run_until_idle(std::chrono::seconds(120));
         driver_.advance(1000);
-        driver_.run_until_idle();
+        driver_.run_until_idle(std::chrono::seconds(120));
     }
 
     bool Listening() const {
