@@ -6,7 +6,7 @@
 
 namespace ccftest {
 
-int PressEveryLeaf(HWND parent) {
+int PressEveryLeaf(HWND parent, int limit) {
     std::vector<HWND> leaves;
     std::vector<HWND> pending{parent};
     while (!pending.empty()) {
@@ -17,6 +17,8 @@ int PressEveryLeaf(HWND parent) {
     }
     int pressed = 0;
     for (HWND leaf : leaves) {
+        if (pressed >= limit)
+            break;
         if (!IsWindow(leaf))
             continue;
         SendMessageW(leaf, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));

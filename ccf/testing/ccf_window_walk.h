@@ -7,8 +7,8 @@ namespace ccftest {
 
 // Presses (stylus down, then up) every window below `parent` that has no windows of its own,
 // from a list taken before the first press; windows gone meanwhile (a press that jumps replaces
-// them) are skipped. How many were pressed.
-int PressEveryLeaf(HWND parent);
+// them) are skipped; at most `limit` are pressed. How many were pressed.
+int PressEveryLeaf(HWND parent, int limit = 1 << 30);
 // Paints the window now and handles what that queued.
 void DrawNow(HWND window);
 

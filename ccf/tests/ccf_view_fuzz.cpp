@@ -19,6 +19,11 @@ namespace {
 constexpr const wchar_t* kPath = L"\\fuzz.ccf";
 // Pages paged through per element at most: chains are cut at loops, but can be long.
 constexpr int kMaxPages = 32;
+// Work for one input at most: a small file can name many elements with many panels of up to the
+// library's 1,024 windows each, and every press repaints. The fuzzer gains more from many inputs
+// than from one input pressed for minutes; the library's own bounds have their hostile-file tests.
+constexpr int kMaxPanelsShown = 64;
+constexpr int kMaxPresses = 2048;
 
 struct Host {
     handheld::testing::TempDevice device;
@@ -47,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         names = &listed;
         CCFMakeDeviceAndMacroNameList([](LPCWSTR name) { names->emplace_back(name); });
         names = nullptr;
+        int shown = 0;
+        int presses = 0;
         for (const std::wstring& name : listed) {
-            for (int page = 0; page < kMaxPages; ++page) {
+            for (int page = 0; page < kMaxPages && shown < kMaxPanelsShown; ++page, ++shown) {
                 // A press may have jumped elsewhere: the element is shown again each time.
                 CCFShowDeviceOrMacro(name.c_str());
                 int reached = 0;
@@ -57,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (reached < page)
                     break;
                 ccftest::DrawNow(window);
-                ccftest::PressEveryLeaf(window);
+                presses += ccftest::PressEveryLeaf(window, kMaxPresses - presses);
             }
         }
         CCFShowHomeDeviceOrMacro();
