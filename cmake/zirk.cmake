@@ -37,10 +37,14 @@ function(zirk_add_test name)
         PROPERTIES ENVIRONMENT "ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${labels})
 endfunction()
 
-# zirk_add_fuzzer(name SOURCES a.cpp LIBS lib1 [CORPUS dir])
-# Built only in the fuzzing build (clang, libFuzzer); CTest runs it for a bounded time.
+# zirk_add_fuzzer(name SOURCES a.cpp LIBS lib1 [CORPUS dir] [INPUT_SECONDS n])
+# Built only in the fuzzing build (clang, libFuzzer); CTest runs it for a bounded time. One input
+# may take INPUT_SECONDS (10 unless given) before it counts as a hang.
 function(zirk_add_fuzzer name)
-    cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(F "" "CORPUS;INPUT_SECONDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT F_INPUT_SECONDS)
+        set(F_INPUT_SECONDS 10)
+    endif()
     if(NOT ZIRK_FUZZ)
         return()
     endif()
@@ -56,7 +60,7 @@ function(zirk_add_fuzzer name)
     endif()
     add_test(NAME fuzz.${name}
         COMMAND ${CMAKE_COMMAND} -E env ZIRK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-                sh -c "mkdir -p '${corpus_dir}' && exec \"$0\" -max_total_time=${ZIRK_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${corpus_dir}' $*"
+                sh -c "mkdir -p '${corpus_dir}' && exec \"$0\" -max_total_time=${ZIRK_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=${F_INPUT_SECONDS} '${corpus_dir}' $*"
                 $<TARGET_FILE:${name}> ${seed_args})
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

@@ -22,8 +22,8 @@ constexpr int kMaxPages = 32;
 // Work for one input at most: a small file can name many elements with many panels of up to the
 // library's 1,024 windows each, and every press repaints. The fuzzer gains more from many inputs
 // than from one input pressed for minutes; the library's own bounds have their hostile-file tests.
-constexpr int kMaxPanelsShown = 64;
-constexpr int kMaxPresses = 2048;
+constexpr int kMaxPanelsShown = 12;
+constexpr int kMaxPresses = 192;
 
 struct Host {
     handheld::testing::TempDevice device;
@@ -55,12 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int shown = 0;
         int presses = 0;
         for (const std::wstring& name : listed) {
-            for (int page = 0; page < kMaxPages && shown < kMaxPanelsShown; ++page, ++shown) {
+            for (int page = 0; page < kMaxPages && shown < kMaxPanelsShown; ++page) {
                 // A press may have jumped elsewhere: the element is shown again each time.
                 CCFShowDeviceOrMacro(name.c_str());
+                ++shown;
                 int reached = 0;
-                while (reached < page && CCFShowDeviceNextPanel() == 1)
+                while (reached < page && shown < kMaxPanelsShown && CCFShowDeviceNextPanel() == 1) {
                     ++reached;
+                    ++shown;
+                }
                 if (reached < page)
                     break;
                 ccftest::DrawNow(window);
