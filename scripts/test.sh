@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once with g++, once with clang under AddressSanitizer
+# Builds everything and runs every test: once with g++ (and the tests that send infrared twice,
+# comparing what they sent), once with clang under AddressSanitizer
 # and UndefinedBehaviorSanitizer, where the fuzz targets also run for a bounded time each; then
 # the tests of the modules whose threads meet once more under ThreadSanitizer.
 set -euo pipefail
@@ -11,7 +12,8 @@ export PATH=/usr/bin:$PATH
 
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" -j"$jobs"
-ctest --test-dir "$top/build" --output-on-failure -j"$jobs" -LE fuzz
+# Every test, then those that sent infrared once more: both runs must send the same, byte for byte.
+"$top/scripts/check_ir_determinism.sh" "$top/build" "$jobs"
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-sanitize" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_SANITIZE=ON -DZIRK_FUZZ=ON -DZIRK_BENCHMARKS=OFF

@@ -4,6 +4,7 @@
 
 #include "platform/hardware/board.h"
 #include "platform/hardware/mode2.h"
+#include "platform/hardware/run_record.h"
 #include "platform/kernel/clock.h"
 
 namespace handheld::hardware {
@@ -25,6 +26,12 @@ void InfraredLink::record(int32_t entry) {
         output_ << mode2::format_entry(entry);
         output_.flush();
     }
+    // A space that a flush ends on the real clock lasts until whenever the port closed or the
+    // output was read: wall time, not part of what was sent, so the record leaves its length out.
+    if (flushing_ && entry < 0 && clock::mode() == clock::Mode::real)
+        append_to_run_record("# trailing space on the real clock\n");
+    else
+        append_to_run_record(mode2::format_entry(entry));
 }
 
 bool InfraredLink::receiver_level(int64_t now) const {
@@ -66,7 +73,9 @@ void InfraredLink::set_learn_input(std::vector<int32_t> entries, uint32_t carrie
 }
 
 void InfraredLink::flush() {
+    flushing_ = true;
     decoder_.flush(clock::now_ns());
+    flushing_ = false;
     learn_input_played_ = false;
 }
 

@@ -47,6 +47,7 @@ class InfraredLink {
     std::vector<int32_t> learn_input_;
     uint32_t learn_carrier_hz_ = 0;
     bool learn_input_played_ = false;
+    bool flushing_ = false;
 };
 
 } // namespace handheld::hardware

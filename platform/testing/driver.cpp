@@ -264,15 +264,20 @@ void Driver::advance(DWORD ms) {
 }
 
 void Driver::tap(int x, int y) {
-    input::stylus_down(POINT{x, y});
-    input::stylus_up(POINT{x, y});
+    input::tap_stylus(POINT{x, y});
     run_until_idle();
 }
 
 void Driver::hold_stylus(int x, int y, DWORD ms) {
+    if (ms == 0) {
+        tap(x, y);
+        return;
+    }
     const int64_t due = clock::now_ns() + static_cast<int64_t>(ms) * 1'000'000;
-    input::stylus_down(POINT{x, y});
+    // The lift is set before the down: a program that loops while the stylus is down, moving
+    // the clock as it goes, must meet the lift however soon it sees the down.
     input::lift_stylus_at(POINT{x, y}, due);
+    input::stylus_down(POINT{x, y});
     run_until_idle();
     const int64_t now = clock::now_ns();
     if (now < due)

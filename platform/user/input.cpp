@@ -312,6 +312,20 @@ void stylus_up(POINT p) {
         route_stylus_locked(WM_LBUTTONUP, p);
 }
 
+void tap_stylus(POINT p) {
+    bool down_taken = filtered(WM_LBUTTONDOWN, p);
+    bool up_taken = filtered(WM_LBUTTONUP, p);
+    auto& s = state();
+    Lock lock(s.lock);
+    scheduled_lift.due_ns = -1;
+    s.async_keys[VK_LBUTTON] |= 0x80; // the down says the stylus is down, as its flags do
+    if (!down_taken)
+        route_stylus_locked(WM_LBUTTONDOWN, p);
+    s.async_keys[VK_LBUTTON] &= ~0x80;
+    if (!up_taken)
+        route_stylus_locked(WM_LBUTTONUP, p);
+}
+
 bool stylus_is_down() {
     auto& s = state();
     Lock lock(s.lock);

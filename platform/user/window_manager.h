@@ -20,6 +20,8 @@ namespace handheld::input {
 void stylus_down(POINT screen);
 void stylus_move(POINT screen);
 void stylus_up(POINT screen);
+// A quick tap: down and up in one step, so that no thread ever sees the stylus down between them.
+void tap_stylus(POINT screen);
 bool stylus_is_down();
 // Lifts the stylus (at that point) by itself once the one clock reaches `due_ns`, even while the
 // program is busy: whoever next asks for the stylus's state sees it lifted and the lift is sent.

@@ -1,7 +1,9 @@
 #include <png.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "platform/testing/driver.h"
 #include "platform/testing/temp_device.h"
 #include "platform/user/user.h"
+#include "platform/user/window_manager.h"
 
 namespace handheld::testing {
 namespace {
@@ -184,6 +187,23 @@ TEST_F(DriverTest, ATapSendsOnceAndAHeldStylusRepeatsUntilItsTimeIsUp) {
     driver.hold_stylus(10, 10, 120);
     EXPECT_GE(GetTickCount() - start, 120u);
     EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+}
+
+// A filter that keeps the driver's thread away for a while, as a busy machine may.
+bool slow_stylus_filter(UINT, POINT) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return false;
+}
+
+TEST_F(DriverTest, ATapIsOneSendHoweverLongTheDriverIsKeptAway) {
+    sends = 0;
+    lifts = 0;
+    driver.start(repeating_program);
+    handheld::input::set_stylus_filter(slow_stylus_filter);
+    driver.tap(50, 50);
+    handheld::input::set_stylus_filter(nullptr);
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(lifts, 1);
 }
 
 TEST_F(DriverTest, TimersOfTheProgramFollowTheVirtualClock) {

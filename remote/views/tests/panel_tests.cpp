@@ -192,23 +192,29 @@ TEST_F(RemotePanel, TwoQuickVoiceTapsEachPressTheirOwnButton) {
     const size_t frameCycles = ir::carrier_cycles();
     ASSERT_GT(frameCycles, 0u);
     ir::clear_output();
+    // The tap threads run in real time and hold each press for 500 ms of the clock, which is
+    // moved on while they wait in it.
+    auto runUntil = [&](auto condition) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < limit) {
+            driver_.run_until(condition, std::chrono::milliseconds(20));
+            driver_.advance(20);
+        }
+        return condition();
+    };
+    // "two" is spoken once "one" has sent its frame, while its tap still holds the stylus
+    // down: the taps overlap, and the order of their frames, which two threads started together
+    // would leave to the scheduler, is the same in every run.
+    OnProgram([&] { host_->PressByName(L"one"); });
+    ASSERT_TRUE(runUntil([&] { return ir::carrier_cycles() >= frameCycles; }));
     OnProgram([&] {
-        host_->PressByName(L"one");
         host_->PressByName(L"two");
         host_->PressByName(L"nobody"); // no such command: nothing
     });
-    // The tap threads hold each press for 500 ms of the clock.
-    auto done = [&] {
+    ASSERT_TRUE(runUntil([&] {
         return ir::carrier_cycles() >= 4 * frameCycles && !ViewOf(L"CH1")->IsPressed() &&
                !ViewOf(L"CH2")->IsPressed();
-    };
-    // The threads run in real time; the clock is moved on while they wait in it.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-        driver_.run_until(done, std::chrono::milliseconds(20));
-        driver_.advance(20);
-    }
-    ASSERT_TRUE(done());
+    }));
     driver_.advance(1000);
     EXPECT_EQ(ir::carrier_cycles(), 4 * frameCycles);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/kernel/threads.h"
 #include "platform/testing/temp_device.h"
@@ -54,9 +56,11 @@ TEST(Threads, AThreadThatEndsAloneReleasesItsHandle) {
     } quick;
     ASSERT_TRUE(quick.start());
     quick.done.wait();
-    for (int i = 0; i < 1000 && quick.is_running(); ++i) {
-        Thread::sleep(1);
-    }
+    // The thread's last steps after `run` take real time, which the emulated clock's sleep
+    // does not give: a busy machine may take a while to get to them.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (quick.is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(quick.is_running());
     quick.join(); // nothing left to wait for
 }
