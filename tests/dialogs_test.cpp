@@ -68,12 +68,6 @@ class DialogRoads : public ProgramTest {
         return nullptr;
     }
 
-    void TapControl(HWND control) {
-        RECT r{};
-        GetWindowRect(control, &r);
-        Tap(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
-
     void TapItem(HWND list, int item, int x = 5) {
         RECT r{};
         r.left = LVIR_BOUNDS;
@@ -149,7 +143,7 @@ TEST_F(DialogRoads, WithoutACurrentDeviceStartUpAsksAndTheChecksBecomeTheSet) {
     HWND list = GetDlgItem(dialog, CSelectDeviceDlg::kListId);
     TapItem(list, ItemNamed(list, L"Player"), 3);
     TapItem(list, ItemNamed(list, L"Receiver"), 3);
-    TapControl(GetDlgItem(dialog, IDOK));
+    TapWindow(GetDlgItem(dialog, IDOK));
     ASSERT_NE(Frame(), nullptr) << "the program runs";
     EXPECT_EQ(Caption(), CString(L"Player"));
     ASSERT_TRUE(Exit());
@@ -161,7 +155,7 @@ TEST_F(DialogRoads, CancellingTheFirstSelectionEndsTheProgram) {
     app_ = std::make_unique<CQuilApp>();
     driver_.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
     ASSERT_TRUE(TopDialog());
-    TapControl(GetDlgItem(TopDialog(), IDCANCEL));
+    TapWindow(GetDlgItem(TopDialog(), IDCANCEL));
     EXPECT_TRUE(driver_.wait_for_exit());
     EXPECT_FALSE(app_->HasStarted());
 }
@@ -183,7 +177,7 @@ TEST_F(DialogRoads, ManageDevicesKeepsTheSettingsOfTheDevicesStillChecked) {
     ASSERT_TRUE(dialog);
     HWND list = GetDlgItem(dialog, CSelectDeviceDlg::kListId);
     TapItem(list, ItemNamed(list, L"Player"), 3); // unchecked
-    TapControl(GetDlgItem(dialog, IDOK));
+    TapWindow(GetDlgItem(dialog, IDOK));
     EXPECT_FALSE(TopDialog());
     ASSERT_TRUE(Exit());
     auto written = ReadConfiguration();
@@ -197,7 +191,7 @@ TEST_F(DialogRoads, ADeviceCreatedInManageDevicesIsListedKeptAndReadBack) {
     ChooseFromMenu(L"Manage devices...");
     HWND selection = TopDialog();
     ASSERT_TRUE(selection);
-    TapControl(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
+    TapWindow(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
     HWND create = TopDialog();
     ASSERT_NE(create, selection) << "Create device is on top";
     HWND name = nullptr;
@@ -206,19 +200,19 @@ TEST_F(DialogRoads, ADeviceCreatedInManageDevicesIsListedKeptAndReadBack) {
             name = child.hwnd;
     }
     ASSERT_TRUE(name);
-    TapControl(name);
+    TapWindow(name);
     driver_.type_text(L"Amp");
     HWND type = GetDlgItem(create, 1000);
     SendMessageW(type, CB_SETCURSEL, 0, 0); // Receiver
     SendMessageW(create, WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(type));
-    TapControl(GetDlgItem(create, IDOK));
+    TapWindow(GetDlgItem(create, IDOK));
     ASSERT_EQ(TopDialog(), selection) << "back in Select device";
     HWND list = GetDlgItem(selection, CSelectDeviceDlg::kListId);
     int amp = ItemNamed(list, L"Amp");
     ASSERT_GE(amp, 0) << "listed";
     TapItem(list, amp, 3);
-    TapControl(GetDlgItem(selection, IDOK));
+    TapWindow(GetDlgItem(selection, IDOK));
     ASSERT_TRUE(Exit());
     EXPECT_EQ(Names(*ReadConfiguration()), (std::vector<CString>{L"Amp", L"Player", L"Receiver"}));
     CButtonLayout amplifier(L"", -1, DevicePath(L"Amp").c_str(), FALSE);
@@ -257,7 +251,7 @@ TEST_F(DialogRoads, AKeyBoundInHardwareButtonsPressesItsButton) {
                                  reinterpret_cast<LPARAM>(L"Power"));
     ASSERT_GE(power, 0);
     SendMessageW(commands, CB_SETCURSEL, power, 0);
-    TapControl(GetDlgItem(dialog, CHardwareButtonsDlg::kSetId));
+    TapWindow(GetDlgItem(dialog, CHardwareButtonsDlg::kSetId));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     driver_.run_until_idle();
     ASSERT_FALSE(TopDialog());
@@ -277,9 +271,9 @@ TEST_F(DialogRoads, PropertiesAndAddButtonFromTheDesignMenus) {
     ASSERT_TRUE(dialog) << "Button properties";
     HWND name = GetDlgItem(dialog, CButtonPropertiesDlg::kCommandNameId);
     SetWindowTextW(name, L"");
-    TapControl(name);
+    TapWindow(name);
     driver_.type_text(L"On/Off");
-    TapControl(GetDlgItem(dialog, IDOK));
+    TapWindow(GetDlgItem(dialog, IDOK));
     ASSERT_FALSE(TopDialog());
 
     driver_.respond(L"popup_menu", handheld::menus::choose(L"Add button..."));
@@ -288,10 +282,10 @@ TEST_F(DialogRoads, PropertiesAndAddButtonFromTheDesignMenus) {
     ASSERT_TRUE(dialog) << "Select button";
     HWND x = GetDlgItem(dialog, CSelectButtonDlg::kXId);
     SetWindowTextW(x, L"");
-    TapControl(x);
+    TapWindow(x);
     driver_.type_text(L"120");
-    TapControl(GetDlgItem(dialog, CSelectButtonDlg::kThreeDId));
-    TapControl(GetDlgItem(dialog, IDOK));
+    TapWindow(GetDlgItem(dialog, CSelectButtonDlg::kThreeDId));
+    TapWindow(GetDlgItem(dialog, IDOK));
     ASSERT_FALSE(TopDialog());
     ASSERT_TRUE(Exit());
 

@@ -1,6 +1,7 @@
 #include "tests/program_fixture.h"
 
 #include "platform/user/menus/menus.h"
+#include "platform/user/window_manager.h"
 #include "remote/app/device_set.h"
 #include "remote/model/replacing_file.h"
 #include "tests/first_start.h"
@@ -72,9 +73,37 @@ CString ProgramTest::Caption() const {
     return view ? view->GetDeviceCaption() : CString(L"<no view>");
 }
 
+void ProgramTest::TapWindow(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    Tap(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
 void ProgramTest::ChooseFromMenu(const std::wstring& item) {
     driver_.respond(L"popup_menu", handheld::menus::choose(item));
     Tap(kMenuButton);
+}
+
+HWND ProgramTest::SettingsSheet() const {
+    auto sheet = driver_.find_window(L"", std::wstring(L"Settings"));
+    return sheet ? sheet->hwnd : nullptr;
+}
+
+HWND ProgramTest::SettingsControl(UINT id) const {
+    for (const auto& page : handheld::user::child_windows(SettingsSheet())) {
+        if (page.visible) {
+            if (HWND control = GetDlgItem(page.hwnd, static_cast<int>(id)))
+                return control;
+        }
+    }
+    return nullptr;
+}
+
+void ProgramTest::ShowSettingsPage(int index) {
+    // The tabs are 40 wide along the sheet's bottom.
+    RECT sheet{};
+    GetWindowRect(SettingsSheet(), &sheet);
+    Tap(POINT{20 + 40 * index, sheet.bottom - 11});
 }
 
 } // namespace program_test

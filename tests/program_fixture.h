@@ -52,8 +52,16 @@ class ProgramTest : public ::testing::Test {
         driver_.tap(at.x, at.y);
         driver_.run_until_idle(std::chrono::seconds(120));
     }
+    // A tap on the middle of a window.
+    void TapWindow(HWND window);
     // Opens the main menu from its button and chooses the item with that text.
     void ChooseFromMenu(const std::wstring& item);
+
+    // The "Settings" sheet, or null; the control of that id on its visible page, or null; a tap
+    // on the tab of its page at that index.
+    HWND SettingsSheet() const;
+    HWND SettingsControl(UINT id) const;
+    void ShowSettingsPage(int index);
 
     handheld::testing::TempDevice device_;
     std::unique_ptr<CQuilApp> app_;

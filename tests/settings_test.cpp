@@ -57,33 +57,10 @@ class Settings : public ProgramTest {
         return bmp;
     }
 
-    HWND Sheet() const {
-        auto sheet = driver_.find_window(L"", std::wstring(L"Settings"));
-        return sheet ? sheet->hwnd : nullptr;
-    }
-    HWND Control(UINT id) const {
-        for (const auto& page : handheld::user::child_windows(Sheet())) {
-            if (page.visible) {
-                if (HWND control = GetDlgItem(page.hwnd, static_cast<int>(id)))
-                    return control;
-            }
-        }
-        return nullptr;
-    }
-    void TapWindow(HWND window) {
-        RECT r{};
-        GetWindowRect(window, &r);
-        driver_.tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     void TapControl(UINT id) {
-        HWND control = Control(id);
+        HWND control = SettingsControl(id);
         ASSERT_NE(control, nullptr) << "control " << id;
         TapWindow(control);
-    }
-    void ShowPage(int index) {
-        RECT sheet{};
-        GetWindowRect(Sheet(), &sheet);
-        driver_.tap(20 + 40 * index, sheet.bottom - 11);
     }
     // In the file browser that the page opened: the file's name typed into its name field,
     // then "Open".
@@ -99,31 +76,31 @@ class Settings : public ProgramTest {
 TEST_F(Settings, ChoicesReachThePanelAndTheConfiguration) {
     ASSERT_TRUE(Start());
     ChooseFromMenu(L"Settings...");
-    ASSERT_NE(Sheet(), nullptr) << "\"Settings...\" opens the sheet";
+    ASSERT_NE(SettingsSheet(), nullptr) << "\"Settings...\" opens the sheet";
 
     // "Main": a click sound from the file browser, sounds on, hints off.
     TapControl(1000);
     TapControl(1002);
     ChooseInBrowser(L"click.wav");
     wchar_t text[260] = {};
-    GetWindowTextW(Control(1001), text, 260);
+    GetWindowTextW(SettingsControl(1001), text, 260);
     EXPECT_STREQ(text, L"\\My Documents\\Quodrem sounds\\click.wav");
     TapControl(1003);
 
-    PostMessageW(Sheet(), WM_COMMAND, IDOK, 0);
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDOK, 0);
     driver_.run_until_idle();
     EXPECT_FALSE(app_->GetShowHints());
 
     // Again, now without hints. "View": a colour (kept whatever the sheet's end), a picture,
     // transparent buttons, 90.
     ChooseFromMenu(L"Settings...");
-    ASSERT_NE(Sheet(), nullptr);
-    ShowPage(1);
+    ASSERT_NE(SettingsSheet(), nullptr);
+    ShowSettingsPage(1);
     driver_.respond(handheld::shell::kColorChooserKind, [](const handheld::responders::Prompt&) {
         return std::optional<int>(static_cast<int>(kChosenColour));
     });
     HWND colourButton = nullptr;
-    for (const auto& page : handheld::user::child_windows(Sheet())) {
+    for (const auto& page : handheld::user::child_windows(SettingsSheet())) {
         for (const auto& child : page.visible ? handheld::user::child_windows(page.hwnd)
                                               : std::vector<handheld::user::WindowInfo>{}) {
             for (const auto& inner : handheld::user::child_windows(child.hwnd))
@@ -136,10 +113,10 @@ TEST_F(Settings, ChoicesReachThePanelAndTheConfiguration) {
     TapControl(1001);
     TapControl(1003);
     ChooseInBrowser(L"wood.bmp");
-    SendMessageW(Control(1004), CB_SETCURSEL, 1, 0);
-    PostMessageW(Sheet(), WM_COMMAND, IDOK, 0);
+    SendMessageW(SettingsControl(1004), CB_SETCURSEL, 1, 0);
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDOK, 0);
     driver_.run_until_idle();
-    EXPECT_EQ(Sheet(), nullptr);
+    EXPECT_EQ(SettingsSheet(), nullptr);
 
     const CDeviceEntry& entry = app_->GetCurrentDeviceEntry();
     EXPECT_EQ(entry.m_backgroundColor, kChosenColour);
@@ -171,9 +148,9 @@ TEST_F(Settings, ChoicesReachThePanelAndTheConfiguration) {
 TEST_F(Settings, AnEmptySoundPathLeavesSoundsOff) {
     ASSERT_TRUE(Start());
     ChooseFromMenu(L"Settings...");
-    ASSERT_NE(Sheet(), nullptr);
+    ASSERT_NE(SettingsSheet(), nullptr);
     TapControl(1000); // on, but without a file
-    PostMessageW(Sheet(), WM_COMMAND, IDOK, 0);
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDOK, 0);
     driver_.run_until_idle();
     EXPECT_FALSE(app_->GetCurrentDeviceEntry().m_soundsOn);
     ASSERT_TRUE(Exit());

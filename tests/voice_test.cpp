@@ -75,28 +75,6 @@ class Voice : public ProgramTest {
         }
     }
 
-    HWND Sheet() const {
-        for (const auto& w : driver_.windows()) {
-            if (w.text == L"Settings")
-                return w.hwnd;
-        }
-        return nullptr;
-    }
-    HWND Control(UINT id) const {
-        for (const auto& page : handheld::user::child_windows(Sheet())) {
-            if (page.visible) {
-                if (HWND control = GetDlgItem(page.hwnd, static_cast<int>(id)))
-                    return control;
-            }
-        }
-        return nullptr;
-    }
-    void TapWindow(HWND window) {
-        RECT r{};
-        GetWindowRect(window, &r);
-        driver_.tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-
     void Say(const std::string& word, const Rendition& r) {
         const std::optional<SpokenWord> spoken = words_.Say(word, r);
         ASSERT_TRUE(spoken) << "could not synthesise " << word;
@@ -106,24 +84,22 @@ class Voice : public ProgramTest {
     // On the "Voice" page: says the word and records it under the name.
     void Record(const std::string& word, const wchar_t* name) {
         Say(word, {});
-        const LRESULT item = SendMessageW(Control(1000), CB_FINDSTRINGEXACT,
+        const LRESULT item = SendMessageW(SettingsControl(1000), CB_FINDSTRINGEXACT,
                                           static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
         ASSERT_GE(item, 0) << "offered";
-        SendMessageW(Control(1000), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-        TapWindow(Control(1001));
+        SendMessageW(SettingsControl(1000), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        TapWindow(SettingsControl(1001));
         driver_.advance(1000); // the next sample gets another id
     }
 
     void RecordSamples() {
         ChooseFromMenu(L"Settings...");
-        ASSERT_NE(Sheet(), nullptr);
-        RECT sheet{};
-        GetWindowRect(Sheet(), &sheet);
-        driver_.tap(100, sheet.bottom - 11); // "Voice"
+        ASSERT_NE(SettingsSheet(), nullptr);
+        ShowSettingsPage(2); // "Voice"
         for (const Command& command : kCommands)
             Record(command.word, command.name);
         Record("television", kWakeWordName);
-        PostMessageW(Sheet(), WM_COMMAND, IDOK, 0);
+        PostMessageW(SettingsSheet(), WM_COMMAND, IDOK, 0);
         driver_.run_until_idle();
     }
 
