@@ -16,7 +16,7 @@ namespace forms_test {
 namespace {
 
 constexpr int kTop = 26;
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kGrey = 0xFF808080;
+constexpr uint32_t kRed = 0xFFFF0000;
 
 constexpr const char* buttons_skin = R"(
 skin Test
@@ -63,18 +63,11 @@ form Buttons
 class ButtonTest : public FormsTest {
   protected:
     void SetUp() override {
-        write_solid(L"red", 4, 4, kRed);
-        write_solid(L"green", 4, 4, kGreen);
-        write_solid(L"blue", 4, 4, kBlue);
-        write_solid(L"grey", 4, 4, kGrey);
+        write_colour_pictures();
         write_solid(L"half", 4, 4, kRed);
         write_mask(L"half_1", 4, 4, {1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0});
         load_skin(buttons_skin);
-        ui->run([&] {
-            form = std::make_unique<Form>(nullptr, skin.get(), L"Buttons", &listener);
-            form->set_active(true);
-            SetForegroundWindow(form->window()->window());
-        });
+        form = open_form(L"Buttons", &listener);
     }
     void TearDown() override {
         ui->run([&] {

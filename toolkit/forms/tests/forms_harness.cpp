@@ -11,6 +11,7 @@
 #include "toolkit/base/app/application.h"
 #include "toolkit/base/tests/graphics_support.h"
 #include "toolkit/base/tests/test_support.h"
+#include "toolkit/forms/window/form_window.h"
 #include "toolkit/forms/window/message_loop.h"
 
 namespace forms_test {
@@ -139,6 +140,23 @@ void FormsTest::write_mask(const std::wstring& name, int width, int height,
 void FormsTest::write_solid(const std::wstring& name, int width, int height, uint32_t argb) {
     write_picture(name, width, height,
                   std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
+}
+
+void FormsTest::write_colour_pictures() {
+    write_solid(L"red", 4, 4, 0xFFFF0000);
+    write_solid(L"green", 4, 4, 0xFF00FF00);
+    write_solid(L"blue", 4, 4, 0xFF0000FF);
+    write_solid(L"grey", 4, 4, 0xFF808080);
+}
+
+std::unique_ptr<Form> FormsTest::open_form(const std::wstring& id, OwnerInterface* listener) {
+    std::unique_ptr<Form> form;
+    ui->run([&] {
+        form = std::make_unique<Form>(nullptr, skin.get(), id, listener);
+        form->set_active(true);
+        SetForegroundWindow(form->window()->window());
+    });
+    return form;
 }
 
 RECT window_rect(HWND hwnd) {

@@ -14,6 +14,7 @@
 #include "platform/testing/driver.h"
 #include "platform/testing/temp_device.h"
 #include "toolkit/base/skin/properties.h"
+#include "toolkit/forms/form/form.h"
 
 namespace forms_test {
 
@@ -53,6 +54,10 @@ class FormsTest : public testing::Test {
                     const std::vector<uint8_t>& opaque);
     // A solid picture.
     void write_solid(const std::wstring& name, int width, int height, uint32_t argb);
+    // Solid 4 by 4 pictures "red", "green", "blue" and "grey".
+    void write_colour_pictures();
+    // The skin's form of that id, made on the program thread, active and in front.
+    std::unique_ptr<Form> open_form(const std::wstring& id, OwnerInterface* listener);
 
     handheld::testing::TempDevice device;
     handheld::testing::Driver driver;

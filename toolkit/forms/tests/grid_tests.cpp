@@ -49,11 +49,7 @@ class GridTest : public FormsTest {
   protected:
     void SetUp() override {
         load_skin(grid_skin);
-        ui->run([&] {
-            form = std::make_unique<Form>(nullptr, skin.get(), L"Grids", &listener);
-            form->set_active(true);
-            SetForegroundWindow(form->window()->window());
-        });
+        form = open_form(L"Grids", &listener);
     }
     void TearDown() override {
         ui->run([&] {

@@ -187,17 +187,10 @@ form AboutInside
 class PanelTest : public FormsTest {
   protected:
     void SetUp() override {
-        write_solid(L"red", 4, 4, 0xFFFF0000);
-        write_solid(L"green", 4, 4, 0xFF00FF00);
-        write_solid(L"blue", 4, 4, 0xFF0000FF);
-        write_solid(L"grey", 4, 4, 0xFF808080);
+        write_colour_pictures();
         write_solid(L"knob", 10, 10, 0xFFFFFFFF);
         load_skin(panels_skin);
-        ui->run([&] {
-            form = std::make_unique<Form>(nullptr, skin.get(), L"Panels", &listener);
-            form->set_active(true);
-            SetForegroundWindow(form->window()->window());
-        });
+        form = open_form(L"Panels", &listener);
     }
     void TearDown() override {
         ui->run([&] {

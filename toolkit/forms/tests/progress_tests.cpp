@@ -82,16 +82,9 @@ constexpr COLORREF kRedPixel = RGB(255, 0, 0), kGreenPixel = RGB(0, 255, 0),
 class ProgressTest : public FormsTest {
   protected:
     void SetUp() override {
-        write_solid(L"red", 4, 4, 0xFFFF0000);
-        write_solid(L"green", 4, 4, 0xFF00FF00);
-        write_solid(L"blue", 4, 4, 0xFF0000FF);
-        write_solid(L"grey", 4, 4, 0xFF808080);
+        write_colour_pictures();
         load_skin(progress_skin);
-        ui->run([&] {
-            form = std::make_unique<Form>(nullptr, skin.get(), L"Bars", &listener);
-            form->set_active(true);
-            SetForegroundWindow(form->window()->window());
-        });
+        form = open_form(L"Bars", &listener);
     }
     void TearDown() override {
         ui->run([&] {

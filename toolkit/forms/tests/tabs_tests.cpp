@@ -88,11 +88,7 @@ class TabsTest : public FormsTest {
         write_solid(L"red", 4, 4, 0xFFFF0000);
         write_solid(L"blue", 4, 4, 0xFF0000FF);
         load_skin(tabs_skin);
-        ui->run([&] {
-            form = std::make_unique<Form>(nullptr, skin.get(), L"Tabs", &listener);
-            form->set_active(true);
-            SetForegroundWindow(form->window()->window());
-        });
+        form = open_form(L"Tabs", &listener);
     }
     void TearDown() override {
         ui->run([&] {
