@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libfreetype-dev libfontconfig-dev fonts-dejavu-core
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wine
     libjpeg62-turbo-dev libgif-dev libsdl2-dev
     zlib1g-dev libpng-dev
     python3 python3-pil espeak-ng sox zip unzip

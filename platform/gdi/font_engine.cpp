@@ -20,6 +20,8 @@ namespace handheld::gdi {
 namespace {
 
 constexpr int kMaxPixelsPerEm = 512;
+constexpr const char* kHandheldFamily = "Tahoma";
+constexpr const char* kFallbackFamily = "DejaVu Sans";
 constexpr int kDefaultPixelsPerEm = 12;
 
 std::string lower_ascii_face(const LOGFONTW& font) {
@@ -41,11 +43,13 @@ struct Library {
 };
 
 // A configuration of our own: the system's font folders and caches and no substitution rules,
-// so that the host's font settings cannot change which file draws a face.
+// so that the host's font settings cannot change which file draws a face. The Tahoma-metric
+// faces live outside the default folders, so their folder is named here.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
+  <dir>/usr/share/wine/fonts</dir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
 </fontconfig>)";
@@ -304,8 +308,13 @@ std::string stand_in_family(const LOGFONTW& font) {
         if (family == FF_ROMAN)
             return "DejaVu Serif";
     }
-    // Tahoma, Arial, the system font and every other face.
-    return "DejaVu Sans";
+    // The handheld's own face and the names that mean it: dialogs and controls were sized for
+    // its widths, so a wider stand-in cuts their labels.
+    if (face.empty() || face == "tahoma" || face == "system" || face == "ms sans serif" ||
+        starts_with(face, "ms shell dlg"))
+        return kHandheldFamily;
+    // Arial and every other face.
+    return kFallbackFamily;
 }
 
 std::shared_ptr<RealizedFont> realize_font(const LOGFONTW& font) {
@@ -317,9 +326,9 @@ std::shared_ptr<RealizedFont> realize_font(const LOGFONTW& font) {
     FaceFile file;
     Library& lib = library();
     FT_Face face = nullptr;
-    if (lib.ft &&
-        (find_face(family, bold, italic, file) ||
-         (family != "DejaVu Sans" && find_face(family = "DejaVu Sans", bold, italic, file)))) {
+    if (lib.ft && (find_face(family, bold, italic, file) ||
+                   (family != kFallbackFamily &&
+                    find_face(family = kFallbackFamily, bold, italic, file)))) {
         if (FT_New_Face(lib.ft, file.path.c_str(), file.index, &face) != 0)
             face = nullptr;
     }

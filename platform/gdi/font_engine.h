@@ -1,5 +1,5 @@
-// Fonts realised from LOGFONTW records with FreeType through fontconfig: the handheld's faces
-// map onto DejaVu faces, at 96 dots per inch, with fixed hinting, so that metrics and pixels
+// Fonts realised from LOGFONTW records with FreeType through fontconfig: the handheld's own face
+// maps onto a Tahoma-metric face, every other face onto DejaVu faces, at 96 dots per inch, with fixed hinting, so that metrics and pixels
 // are the same on every run.
 #pragma once
 
@@ -43,14 +43,14 @@ class RealizedFont {
     virtual const FontMetrics& metrics() const = 0;
     virtual const GlyphImage& glyph(char32_t code_point) = 0;
     int advance(char32_t code_point) { return glyph(code_point).advance; }
-    // The DejaVu family that renders it.
+    // The family that renders it.
     virtual const std::string& family() const = 0;
 };
 
 // Never null: without any usable face a font draws nothing but still measures.
 std::shared_ptr<RealizedFont> realize_font(const LOGFONTW& font);
 
-// The DejaVu family that stands in for a handheld face name.
+// The family that stands in for a handheld face name (DejaVu Sans when it is missing).
 std::string stand_in_family(const LOGFONTW& font);
 
 // UTF-16 units (one per wchar_t) as code points; a lone surrogate becomes U+FFFD. first_unit[i]
