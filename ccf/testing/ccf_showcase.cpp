@@ -260,13 +260,13 @@ File HostileFile(Hostile kind) {
     return f;
 }
 
-File OverlappingIconsFile(int pagedDevices, int jumps) {
-    constexpr uint16_t kRun = 0x0808;
-    constexpr size_t kPixelData = (kOverlappingIconSide + 7) / 8 * size_t{kOverlappingIconSide};
-    static_assert(kRun == kOverlappingIconSide);
+File OverlappingIconsFile(int pagedDevices, int jumps, uint8_t runByte) {
+    // Kept word, width, height and flags alike; flags bits 0 and 8 clear: 1 bit a pixel.
+    const auto run = static_cast<uint16_t>(runByte * 0x0101);
+    const size_t pixelData = (size_t{run} + 7) / 8 * run;
     const auto icons = static_cast<uint32_t>(1 + kOverlappingIconsAPanel * pagedDevices);
     // Every icon of a panel: three buttons of four states, the icon at `first` + i of the run.
-    auto panelOf = [](uint32_t first, bool sameIcon, const std::string& runId) {
+    auto panelOf = [](uint32_t first, bool sameIcon) {
         Panel panel;
         for (int b = 0; b < kOverlappingIconsAPanel / 4; ++b) {
             Button button;
@@ -274,7 +274,7 @@ File OverlappingIconsFile(int pagedDevices, int jumps) {
             button.height = 60;
             for (int s = 0; s < 4; ++s)
                 button.iconReferences[static_cast<size_t>(s)] =
-                    Ref{runId, sameIcon ? first : first + static_cast<uint32_t>(4 * b + s)};
+                    Ref{"run", sameIcon ? first : first + static_cast<uint32_t>(4 * b + s)};
             button.actions = ListOf({DelayAction(1)});
             panel.items.push_back(ButtonItem(static_cast<uint16_t>(70 * b), 0, button));
         }
@@ -292,7 +292,7 @@ File OverlappingIconsFile(int pagedDevices, int jumps) {
     // The run itself: the record of this button's state-0 icon, with as many bytes more as
     // icons are read from it.
     j.icons[0] =
-        Icon{kRun, kRun, kRun, std::vector<uint8_t>(kPixelData + icons - 1, 0x08), kRun, "run"};
+        Icon{run, run, run, std::vector<uint8_t>(pixelData + icons - 1, runByte), run, "run"};
     std::vector<Action> hops;
     for (int i = 0; i < jumps; ++i)
         hops.push_back(JumpAction(Ref{i % 2 ? "b" : "a"}));
@@ -303,13 +303,13 @@ File OverlappingIconsFile(int pagedDevices, int jumps) {
         Device d;
         d.name = name;
         d.id = name[0] == 'A' ? "a" : "b";
-        d.panels = {panelOf(0, true, "run")};
+        d.panels = {panelOf(0, true)};
         f.devices.push_back(d);
     }
     for (int p = 0; p < pagedDevices; ++p) {
         Device d;
         d.name = "P" + std::to_string(p);
-        d.panels = {panelOf(static_cast<uint32_t>(1 + kOverlappingIconsAPanel * p), false, "run")};
+        d.panels = {panelOf(static_cast<uint32_t>(1 + kOverlappingIconsAPanel * p), false)};
         f.devices.push_back(d);
     }
     return f;

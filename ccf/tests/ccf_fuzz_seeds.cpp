@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ccf/testing/ccf_samples.h"
+#include "ccf/testing/ccf_showcase.h"
 
 namespace {
 
@@ -23,5 +24,9 @@ int main(int argc, char** argv) {
     Save(folder, "large.ccf", ccftest::WriteCcf(ccftest::LargeFile(2, 2, 3)).bytes);
     // Large enough that its copies reach the load budget (and lets inputs grow to its size).
     Save(folder, "amplifying.ccf", ccftest::WriteCcf(ccftest::AmplifyingFile(40)).bytes);
+    // Overlapping icons of 514 × 514 pixels: more of them than the load budget holds, and a
+    // button whose jumps decode more than a press may.
+    Save(folder, "overlapping_icons.ccf",
+         ccftest::WriteCcf(ccftest::OverlappingIconsFile(3, 59, 0x02)).bytes);
     return 0;
 }
