@@ -3,7 +3,8 @@
 // panel paged to and drawn, and every window of it pressed. The infrared pages are off the bus,
 // so presses do not spend the fuzzer's time sending codes (the reader's fuzzer covers codes).
 // Under AddressSanitizer the memory in use stays within what the file's model and one shown
-// panel may take, after every panel shown and every round of presses.
+// panel may take after every panel shown and every round of presses, and within what the model
+// alone may take once nothing is shown.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,17 +53,19 @@ struct Host {
 
 std::vector<std::wstring>* names = nullptr;
 
-// Aborts when the process holds more than `bound` bytes above `start`: the model of the file
-// (its load budget, icons included), the bitmaps of one panel, the mapped file, and room for the
-// windows and what the platform keeps.
+// No name of a CCF file (8-bit texts in the ANSI code page) converts to this: showing it empties
+// the screen.
+constexpr const wchar_t* kNoName = L"\x4E00";
+
+// Aborts when the process holds more than it may above what it held when the input started: the
+// model of the file (its load budget, icons included), the mapped file and room for the windows
+// and what the platform keeps; and, while a panel is shown, that panel's bitmaps.
 class MemoryBound {
   public:
     explicit MemoryBound(size_t fileBytes)
-        : bound_(CCFLoadContext::BudgetFor(fileBytes) + CCFPanelBudget::kMaxBitmapBytes +
-                 fileBytes + (16u << 20)),
-          start_(InUse()) {}
-    void Check() const {
-        if (InUse() > start_ + bound_)
+        : model_(CCFLoadContext::BudgetFor(fileBytes) + fileBytes + (16u << 20)), start_(InUse()) {}
+    void Check(bool panelShown) const {
+        if (InUse() > start_ + model_ + (panelShown ? CCFPanelBudget::kMaxBitmapBytes : 0))
             std::abort();
     }
 
@@ -74,7 +77,7 @@ class MemoryBound {
         return 0;
 #endif
     }
-    uint64_t bound_;
+    uint64_t model_;
     uint64_t start_;
 };
 
@@ -106,10 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (reached < page)
                     break;
                 ccftest::DrawNow(window);
-                memory.Check();
+                memory.Check(true);
                 presses += ccftest::PressEveryLeaf(window, kMaxPresses - presses);
                 ccftest::DrawNow(window);
-                memory.Check();
+                memory.Check(true);
+                CCFShowDeviceOrMacro(kNoName);
+                memory.Check(false);
             }
         }
         CCFShowHomeDeviceOrMacro();
