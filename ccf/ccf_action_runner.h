@@ -21,8 +21,9 @@ bool RunCCFButtonActions(const CCFButton* button, CCFActionExecutor* executor);
 struct CCFPressLimits {
     static constexpr uint32_t kMaxActions = 4096;
     static constexpr uint64_t kMaxWork = 1u << 15;
-    // What the bitmaps of one shown panel may take at most: a real panel takes well under a
-    // megabyte, so a press may jump through dozens of them, or show the largest panel once.
+    // As much as the bitmaps of one shown panel may take: a real panel takes well under a
+    // megabyte, so a press may jump through dozens of them, and its first panel always shows
+    // whole, however large.
     static constexpr uint64_t kMaxPixelBytes = 64ull << 20;
     static constexpr uint32_t kMaxWaitMs = 30000;
 };

@@ -1,6 +1,6 @@
-// Icons: palette-indexed pictures stored in the file, decoded on first use into one palette
-// index per pixel. The pixel data stays in the mapping until then, so the mapping must outlive
-// the tree.
+// Icons: palette-indexed pictures stored in the file, decoded into one palette index per pixel:
+// on first read into indices the tree keeps, and into every bitmap made from them. The pixel data
+// stays in the mapping, so the mapping must outlive the tree.
 #pragma once
 
 #include <cstddef>
