@@ -155,10 +155,13 @@ BOOL CCreateDeviceDlg::MayWrite(const CString& name, const CString& type,
     }
     if (!IsValidDeviceName(name)) {
         MessageBox(DialogText(L"WAR_20", L"A device name can't hold a path separator, two dots "
-                                         L"or any of : * ? \" < > |"),
+                                         L"or any of : * ? \" < > |, nor end in a dot or a "
+                                         L"blank"),
                    nullptr, MB_OK);
         return FALSE;
     }
+    // A save of that device that stopped half-way still holds its old file: it counts.
+    RestoreInterruptedReplace(GetDeviceFilePath(name, L".qdv"));
     BOOL exists = FileExistsAt(GetDeviceFilePath(name, L".qdv")) ||
                   FileExistsAt(GetDeviceFilePath(name, L".ccf"));
     return !exists ||
