@@ -22,26 +22,8 @@ CSettingsSheet::~CSettingsSheet() {
 
 BOOL CSettingsSheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
+    // The command bar takes the bottom of the sheet: the tabs and pages move up above it.
     if (m_commandBar.CreateEx(this, kCommandBarStyle, kCommandBarId))
-        MakeRoomForCommandBar();
+        LayoutSheet();
     return TRUE;
-}
-
-// The command bar takes the bottom of the screen: the sheet ends above it, so that its page
-// tabs stay visible.
-void CSettingsSheet::MakeRoomForCommandBar() {
-    CRect bar;
-    m_commandBar.GetWindowRect(&bar);
-    CRect sheet;
-    GetWindowRect(&sheet);
-    if (bar.top <= sheet.top || bar.top >= sheet.bottom)
-        return;
-    MoveWindow(sheet.left, sheet.top, sheet.Width(), bar.top - sheet.top);
-    CRect client;
-    GetClientRect(&client);
-    ::MoveWindow(m_hTabs, 0, client.bottom - kTabHeight, client.Width(), kTabHeight, TRUE);
-    if (CPropertyPage* page = GetActivePage(); page && page->GetSafeHwnd()) {
-        const CRect area = PageRect();
-        page->MoveWindow(area.left, area.top, area.Width(), area.Height());
-    }
 }

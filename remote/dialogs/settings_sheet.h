@@ -19,8 +19,6 @@ class CSettingsSheet : public CPropertySheet {
     BOOL OnInitDialog() override;
 
   private:
-    void MakeRoomForCommandBar();
-
     CCeCommandBar m_commandBar;
     CSoundsPage m_soundsPage;
     CBackgroundPage m_backgroundPage;
