@@ -3,6 +3,7 @@
 // frames of the fields and combo boxes of the dialogs and pages.
 #include <cwchar>
 
+#include "platform/controls/progress_trackbar.h"
 #include "platform/gdi/gdi.h"
 #include "platform/media/audio_testing.h"
 #include "platform/shell/full_screen.h"
@@ -158,6 +159,16 @@ TEST_F(ScreenLook, ListeningKeepsTheBarsHidden) {
     Tap(kVoiceButton);
     ASSERT_TRUE(Listening());
     EXPECT_FALSE(BarShown());
+    int bars = 0;
+    for (const auto& w : driver_.windows()) {
+        for (const auto& child : handheld::user::child_windows(w.hwnd)) {
+            if (child.class_name == PROGRESS_CLASSW && child.visible) {
+                ExpectFramed(child.hwnd, "the listening progress bar");
+                ++bars;
+            }
+        }
+    }
+    EXPECT_EQ(bars, 1);
     EXPECT_TRUE(handheld::shell::window_record(Frame()->m_hWnd).taskbar_hidden);
     ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
     driver_.run_until_idle();
