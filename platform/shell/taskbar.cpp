@@ -95,8 +95,8 @@ std::shared_ptr<gdi::Surface> picture(const BarContent& content) {
     return made;
 }
 
-// The window in front and its title: the navigation-bar text it asked for, else its own text.
-// The text is read from the window list, so that no message goes to the window's thread.
+// The window in front, read from the window list so that no message goes to its thread (the
+// screen is composed on any thread).
 std::optional<user::WindowInfo> front_window() {
     HWND foreground = GetForegroundWindow();
     if (!foreground)
@@ -114,6 +114,7 @@ std::vector<screen::Overlay> overlays() {
         return {};
     BarContent content;
     content.width = gdi::screen_surface()->width();
+    // The title: the navigation-bar text the window asked for, else its own text.
     WindowRecord record = window_record(front->hwnd);
     content.title =
         record.nav_bar_text && !record.nav_bar_text->empty() ? *record.nav_bar_text : front->text;
