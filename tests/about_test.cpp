@@ -75,6 +75,9 @@ TEST_F(AboutCommand, ThePressedMakerButtonWritesInTheSkinsColour) {
     driver_.stylus_up(middle.x, 5);
     driver_.run_until_idle();
     EXPECT_EQ(count(skin), 0);
+    RECT ok = handheld::shell::done_button_rect();
+    Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    EXPECT_TRUE(driver_.run_until([] { return !about_form_open(); }));
 }
 
 } // namespace

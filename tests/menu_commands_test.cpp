@@ -166,6 +166,9 @@ TEST_F(MenuCommands, AHintsTextTakesNoCaretAndNoTyping) {
     EXPECT_TRUE(pixels() == unfocused) << "no caret appeared";
     driver_.type_text(L"x");
     EXPECT_EQ(EditText(hints[0].hwnd), before);
+    PostMessageW(hints[0].hwnd, WM_COMMAND, IDOK, 0);
+    for (int look = 0; look < 200 && !HintWindows(driver_).empty(); ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST_F(MenuCommands, PortItemsNeverMeetOtherCommands) {
