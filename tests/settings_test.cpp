@@ -156,5 +156,21 @@ TEST_F(Settings, AnEmptySoundPathLeavesSoundsOff) {
     ASSERT_TRUE(Exit());
 }
 
+// Closing the program's windows while the sheet is open, as the desktop's window close does,
+// ends the program cleanly and keeps the configuration.
+TEST_F(Settings, ClosingTheProgramWhileTheSheetIsOpenEndsItCleanly) {
+    ASSERT_TRUE(Start());
+    ChooseFromMenu(L"Settings...");
+    ASSERT_NE(SettingsSheet(), nullptr);
+    DeleteFileW(ConfigurationPath().c_str());
+    for (const auto& window : handheld::user::top_level_windows()) {
+        if (window.thread == driver_.program_thread() && window.visible)
+            PostMessageW(window.hwnd, WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(driver_.wait_for_exit());
+    EXPECT_EQ(driver_.exit_code(), 0);
+    EXPECT_TRUE(device_.exists(ConfigurationPath()));
+}
+
 } // namespace
 } // namespace program_test
