@@ -9,6 +9,10 @@
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr wchar_t kTabClass[] = L"ClassLibSheetTabs";
@@ -318,11 +322,35 @@ INT_PTR CPropertySheet::DoModal() {
                                    &AfxDlgProc, reinterpret_cast<LPARAM>(this));
 }
 
-BOOL CPropertySheet::StartSheet() {
+void CPropertySheet::CoverScreen() {
     auto& hooks = handheld::classlib::shell_link::hooks();
     if (!(hooks.init_dialog && hooks.init_dialog(m_hWnd)))
         ::MoveWindow(m_hWnd, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                      TRUE);
+}
+
+void CPropertySheet::PlaceTabsAndPages() {
+    CRect client;
+    GetClientRect(&client);
+    if (m_hTabs)
+        ::MoveWindow(m_hTabs, 0, client.bottom - kTabHeight, client.Width(), kTabHeight, TRUE);
+    const CRect area = PageRect();
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (CPropertyPage* page = GetPage(i); page->GetSafeHwnd())
+            page->MoveWindow(&area, TRUE);
+    }
+}
+
+void CPropertySheet::OnSettingChange(UINT flags, LPCTSTR section) {
+    CWnd::OnSettingChange(flags, section);
+    if (flags != SETTINGCHANGE_RESET || !m_hWnd)
+        return;
+    CoverScreen();
+    PlaceTabsAndPages();
+}
+
+BOOL CPropertySheet::StartSheet() {
+    CoverScreen();
     register_tab_class();
     CRect client;
     GetClientRect(&client);

@@ -73,6 +73,13 @@ class CPropertySheet : public CWnd {
   protected:
     BOOL CreatePage(CPropertyPage* page);
     CRect PageRect() const;
+    // The sheet covers the screen (the shell does it on the handheld).
+    void CoverScreen();
+    // The tabs along the bottom of the sheet, every page made so far between them and the top.
+    void PlaceTabsAndPages();
+    // A turned screen is covered again, with the tabs and pages in their places.
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    DECLARE_MESSAGE_MAP()
     BOOL ApplyPages();
     void CancelPages();
 

@@ -7,6 +7,10 @@ constexpr UINT kCommandBarId = 0xE800;
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CSettingsSheet, CPropertySheet)
+ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
 CSettingsSheet::CSettingsSheet(CButtonIteratorBase* buttons)
     : CPropertySheet(L"Settings", nullptr, 0), m_voicePage(buttons) {
     AddPage(&m_soundsPage);
@@ -37,11 +41,13 @@ void CSettingsSheet::MakeRoomForCommandBar() {
     if (bar.top <= sheet.top || bar.top >= sheet.bottom)
         return;
     MoveWindow(sheet.left, sheet.top, sheet.Width(), bar.top - sheet.top);
-    CRect client;
-    GetClientRect(&client);
-    ::MoveWindow(m_hTabs, 0, client.bottom - kTabHeight, client.Width(), kTabHeight, TRUE);
-    if (CPropertyPage* page = GetActivePage(); page && page->GetSafeHwnd()) {
-        const CRect area = PageRect();
-        page->MoveWindow(area.left, area.top, area.Width(), area.Height());
-    }
+    PlaceTabsAndPages();
+}
+
+// The turned screen is covered again, the command bar along its bottom: the sheet ends above it
+// once more.
+void CSettingsSheet::OnSettingChange(UINT flags, LPCTSTR section) {
+    CPropertySheet::OnSettingChange(flags, section);
+    if (flags == SETTINGCHANGE_RESET && m_commandBar.GetSafeHwnd())
+        MakeRoomForCommandBar();
 }

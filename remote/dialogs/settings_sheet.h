@@ -18,6 +18,10 @@ class CSettingsSheet : public CPropertySheet {
 
     BOOL OnInitDialog() override;
 
+  protected:
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    DECLARE_MESSAGE_MAP()
+
   private:
     void MakeRoomForCommandBar();
 
