@@ -170,6 +170,7 @@ class ScreenTurns : public ProgramTest {
 };
 
 TEST_F(ScreenTurns, SelectDeviceFollowsATurnAndTheRemoteBehindItIsTheTurnedRemote) {
+    const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
     const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
     ASSERT_TRUE(StartIn(Orientation::portrait));
     ChooseFromMenuHere(L"Manage devices...");
@@ -177,19 +178,23 @@ TEST_F(ScreenTurns, SelectDeviceFollowsATurnAndTheRemoteBehindItIsTheTurnedRemot
     ASSERT_TRUE(dialog) << "Select device";
 
     driver_.rotate(Orientation::landscape);
-    HWND ok = GetDlgItem(dialog, IDOK);
     ExpectAllOnScreen(dialog);
     const std::vector<std::string> turned = Places(dialog);
-    TapWindow(ok);
+    TapWindow(GetDlgItem(dialog, IDOK));
     EXPECT_FALSE(TopDialog()) << "the tap on OK reached it";
-    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "select_device_closed"), "");
+    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "select_device_ok"), "");
 
-    // The turned dialog is laid out as the dialog opened in landscape.
+    // The turned dialog is laid out as the dialog opened in landscape. Turned back and
+    // cancelled, it leaves the remote that was behind it, turned back too.
     ChooseFromMenuHere(L"Manage devices...");
-    ASSERT_TRUE(TopDialog());
-    EXPECT_EQ(turned, Places(TopDialog()));
-    PostMessageW(TopDialog(), WM_COMMAND, IDCANCEL, 0);
-    driver_.run_until_idle();
+    dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(turned, Places(dialog));
+    driver_.rotate(Orientation::portrait);
+    ExpectAllOnScreen(dialog);
+    TapWindow(GetDlgItem(dialog, IDCANCEL));
+    EXPECT_FALSE(TopDialog()) << "the tap on Cancel reached it";
+    EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "select_device_cancel"), "");
 }
 
 TEST_F(ScreenTurns, TheSettingsSheetFollowsATurnAndTheRemoteBehindItIsTheTurnedRemote) {
