@@ -273,6 +273,13 @@ TEST_F(ScreenTurns, TheFileBrowserFollowsATurnAndTheRemoteBehindItIsTheTurnedRem
 TEST_F(ScreenTurns, AProgramStartedInLandscapeTurnsToPortraitAndBack) {
     const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
     const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
+    // A run before, turned and turned back: the last turn the windows heard of was to portrait.
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    driver_.rotate(Orientation::landscape);
+    driver_.rotate(Orientation::portrait);
+    ASSERT_TRUE(ExitHere());
+    app_.reset();
+
     ASSERT_TRUE(StartIn(Orientation::landscape));
     driver_.rotate(Orientation::portrait);
     EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "landscape_start_turned"), "");
@@ -356,9 +363,11 @@ TEST_F(ScreenTurns, AThousandTurnsWhileHintsComeAndGo) {
     driver_.run_until_idle();
     ASSERT_FALSE(Landscape());
 
-    // A hint still open follows the last turn.
+    // A hint shown in landscape follows the turn to portrait.
+    driver_.rotate(Orientation::landscape);
     PostMessageW(view, WM_COMMAND, ID_NORMAL_MODE, 0);
     driver_.run_until_idle();
+    driver_.rotate(Orientation::portrait);
     ASSERT_FALSE(Hints().empty());
     for (HWND hint : Hints()) {
         EXPECT_EQ(OffScreen(hint), "");
