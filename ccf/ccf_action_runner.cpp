@@ -16,10 +16,12 @@ struct PressBudget {
     std::vector<uint32_t> running;
     uint32_t actions = 0;
     uint64_t work = 0;
+    uint64_t pixelBytes = 0;
     uint32_t waitedMs = 0;
 
     bool Spent() const {
         return actions >= CCFPressLimits::kMaxActions || work >= CCFPressLimits::kMaxWork ||
+               pixelBytes >= CCFPressLimits::kMaxPixelBytes ||
                waitedMs >= CCFPressLimits::kMaxWaitMs;
     }
 };
@@ -99,6 +101,12 @@ bool ChargeCCFPressWork(uint64_t units) {
         return false;
     press.work += units;
     return true;
+}
+
+void ChargeCCFPressPixels(uint64_t bytes) {
+    PressBudget& press = Press();
+    if (!press.running.empty())
+        press.pixelBytes += bytes;
 }
 
 uint32_t TakeCCFPressWait(uint32_t milliseconds) {

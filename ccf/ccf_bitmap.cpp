@@ -1,7 +1,6 @@
 #include "ccf/ccf_bitmap.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/gdi/gdi.h"
 
@@ -38,11 +37,7 @@ void CCFBitmap::Build(CCFIcon* icon, const CCFPaletteRecord& palette) {
         return;
     }
     bits_ = static_cast<uint8_t*>(bits);
-    // An icon that could not be decoded (memory ran out) stays blank.
-    const uint8_t* indices = icon->Indices();
-    const size_t width = icon->Width();
-    for (size_t y = 0; indices && y < icon->Height(); ++y)
-        std::memcpy(bits_ + y * Stride(), indices + y * width, width);
+    icon->DecodeInto(bits_, static_cast<size_t>(Stride()));
 }
 
 std::unique_ptr<CCFBitmap> CreateCCFBitmap(CCFIcon* icon, const CCFColors* colors) {

@@ -6,8 +6,10 @@
 CCFPanelScreen::CCFPanelScreen(const CCFPanel* panel, CCFActionExecutor* executor) {
     CCFPanelBudget budget;
     AddCCFItemScreens(*this, panel->NewItemIterator(), executor, budget);
-    // A press that jumps from panel to panel pays for every window it makes.
+    // A press that jumps from panel to panel pays for every window it makes and for every icon
+    // it decodes into their bitmaps.
     ChargeCCFPressWork(budget.Items());
+    ChargeCCFPressPixels(budget.BitmapBytes());
 }
 
 BOOL CCFPanelScreen::PreCreateWindow(CREATESTRUCT& cs) {

@@ -70,12 +70,16 @@ void CCFIcon::Decode() {
     decoded_ = true;
     if (!shared_->IsDecoded()) {
         const size_t width = width_;
-        uint8_t* indices = shared_->Make(width * height_);
-        const uint64_t rowBytes = RowBytes();
-        for (size_t y = 0; indices && y < height_; ++y)
-            DecodeRow(pixels_ + y * rowBytes, indices + y * width);
+        if (uint8_t* indices = shared_->Make(width * height_))
+            DecodeInto(indices, width);
     }
     indices_ = shared_->Indices();
+}
+
+void CCFIcon::DecodeInto(uint8_t* rows, size_t stride) const {
+    const uint64_t rowBytes = RowBytes();
+    for (size_t y = 0; y < height_; ++y)
+        DecodeRow(pixels_ + y * rowBytes, rows + y * stride);
 }
 
 uint8_t CCFIcon::GetPixel(short x, short y) {
@@ -127,12 +131,13 @@ CCFIcon* CreateCCFIcon(CCFLoadContext& context, uint32_t reference) {
                               : (flags & kFlagGray) ? GrayRowBytes(width)
                                                     : MonoRowBytes(width);
     // The pixel data must be present before anything is allocated for it. The indices it
-    // decodes to are charged to the budget once per record, when it is first met.
+    // decodes to are reserved once per record, when it is first met: overlapping records are
+    // records of their own, each with its own reservation.
     if (!bytes.Has(at + CCFIcon::kHeaderSize, rowBytes * height))
         return nullptr;
     CCFIconPixels* shared = context.FindIconPixels(reference);
     const uint64_t indexSize = shared ? 0 : width * height;
-    if (!context.Charge(CCFIcon::kHeaderSize + indexSize))
+    if (!context.Charge(CCFIcon::kHeaderSize + indexSize) || !context.Reserve(indexSize))
         return nullptr;
     if (!shared)
         shared = context.AddIconPixels(reference);

@@ -1,8 +1,9 @@
-// Icons: palette-indexed pictures stored in the file, decoded on first use into one palette
-// index per pixel. The pixel data stays in the mapping until then, so the mapping must outlive
-// the tree.
+// Icons: palette-indexed pictures stored in the file, decoded into one palette index per pixel:
+// on first read into indices the tree keeps, and into every bitmap made from them. The pixel data
+// stays in the mapping, so the mapping must outlive the tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ccf/ccf_arena.h"
@@ -11,8 +12,8 @@
 
 // The decoded indices of one icon record, shared by all the copies of the record (one icon is
 // often referenced by many buttons), so each record is decoded and held once. The indices are
-// taken from the tree's arena when the first copy is drawn (on the user-interface thread, like
-// every use of the tree); they were charged to the load budget when the record was first met.
+// taken from the tree's arena when the first copy is read (on the user-interface thread, like
+// every use of the tree); they were reserved in the load budget when the record was first met.
 class CCFIconPixels {
   public:
     explicit CCFIconPixels(CCFArena* arena) : arena_(arena) {}
@@ -49,6 +50,11 @@ class CCFIcon : public CCFObject {
     uint8_t GetPixel(short x, short y);
     // All width × height indices, rows from the top (decodes on first use; null when empty).
     const uint8_t* Indices();
+    // Decodes the pixels straight into Height() rows of `stride` bytes (at least Width()) at
+    // `rows`, keeping nothing: bitmaps are filled so, and the tree then holds no decoded copy of
+    // the icons it draws. A drawn icon is thus decoded again for every bitmap made from it, which
+    // costs what copying its indices would.
+    void DecodeInto(uint8_t* rows, size_t stride) const;
 
   protected:
     CCFIcon(uint32_t offset, const CCFBytes& bytes, CCFIconPixels* shared);

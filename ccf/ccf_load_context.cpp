@@ -6,7 +6,14 @@
 
 CCFLoadContext::CCFLoadContext(CCFBytes bytes, CCFArena& arena)
     : bytes_(bytes), arena_(arena), usedBefore_(arena.BytesUsed()),
-      budget_(kBudgetBase + kBudgetPerFileByte * static_cast<uint64_t>(bytes.Size())) {}
+      budget_(BudgetFor(bytes.Size())) {}
+
+bool CCFLoadContext::Reserve(uint64_t bytes) {
+    if (!Charge(bytes))
+        return false;
+    reserved_ += bytes;
+    return true;
+}
 
 bool CCFLoadContext::EnterFrame(uint32_t offset) {
     if (framePath_.size() >= kMaxFrameDepth)

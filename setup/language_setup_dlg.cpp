@@ -1,5 +1,7 @@
 #include "setup/language_setup_dlg.h"
 
+#include <utility>
+
 #include "platform/classlib/app.h"
 #include "platform/kernel/files.h"
 #include "setup/setup_failure.h"
@@ -66,8 +68,30 @@ void CLanguageSetupDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CLanguageSetupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    PlaceButtonsForLandscape();
     Fill();
     return TRUE;
+}
+
+// The dialog is made for a portrait screen: on a landscape one its two buttons would fall below
+// the screen's bottom, so they stand to the right of the lists there, each beside one.
+void CLanguageSetupDlg::PlaceButtonsForLandscape() {
+    if (GetSystemMetrics(SM_CXSCREEN) <= GetSystemMetrics(SM_CYSCREEN))
+        return;
+    constexpr int kGap = 8;
+    const std::pair<int, int> besides[] = {{IDC_OK, IDC_UI_LANGUAGE},
+                                           {IDC_DEFAULTS, IDC_HELP_LANGUAGE}};
+    for (const auto& [buttonId, listId] : besides) {
+        CWnd* button = GetDlgItem(buttonId);
+        CWnd* list = GetDlgItem(listId);
+        if (!button || !list)
+            continue;
+        CRect place;
+        list->GetWindowRect(&place);
+        ScreenToClient(&place);
+        button->SetWindowPos(nullptr, place.right + kGap, place.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CLanguageSetupDlg::OnDefaults() {

@@ -22,6 +22,7 @@ class CLanguageSetupDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 
   private:
+    void PlaceButtonsForLandscape();
     void Fill();
     void FillApplicationName();
     void FillLanguages();

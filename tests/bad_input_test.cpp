@@ -89,7 +89,16 @@ TEST_F(BadInput, ADeviceNameThatLeadsOutOfTheDeviceFolderOpensNothing) {
         set.SetCurrentName(name);
         ASSERT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
         EXPECT_FALSE(Start()) << "device " << CString(name).GetString();
-        driver_.wait_for_exit();
+        // Start-up asks for another device instead: the user cancels.
+        bool asked = false;
+        for (auto& window : driver_.windows()) {
+            if (window.class_name == L"Dialog" && window.thread == driver_.program_thread()) {
+                PostMessageW(window.hwnd, WM_COMMAND, IDCANCEL, 0);
+                asked = true;
+            }
+        }
+        EXPECT_TRUE(asked) << "device " << CString(name).GetString();
+        EXPECT_TRUE(driver_.wait_for_exit()) << "device " << CString(name).GetString();
         driver_.stop();
         app_.reset();
         EXPECT_EQ(device_.read_file(L"\\Program Files\\ZirkRemote\\Outside.qdv"), outside);

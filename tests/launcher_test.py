@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The program as a user starts it: a headless run on a fresh root that quits by itself while the
-first start asks which devices to keep, leaves the configuration and a PNG of its last screen, and
+first start asks which devices to keep, leaves the configuration and a PNG of its last screen;
+runs whose current device was cut in its save, is missing, damaged or named "." end cleanly; and
 clear refusals of bad options and files."""
 import os
 import struct
@@ -38,6 +39,48 @@ def png_size(path):
               'a PNG chunk has a wrong check sum')
         at += 12 + length
     return width, height
+
+
+def archive_string(text):
+    data = text.encode('utf-16-le')
+    return struct.pack('<H', len(data)) + data
+
+
+def write_configuration(path, names, current):
+    """The configuration file as its tables lay it out: hints off, the devices, automatic port."""
+    data = b'QvC\x01' + struct.pack('<HH', 0, len(names)) + archive_string(current)
+    for name in names:
+        data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
+        data += struct.pack('<I', 0x00C8C8C8)
+    data += archive_string('') + struct.pack('<I', 0)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def device_names(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    if data[:4] != b'QvC\x01':
+        return None
+    count = struct.unpack('<H', data[6:8])[0]
+    at = 8
+
+    def string():
+        nonlocal at
+        length = struct.unpack('<H', data[at:at + 2])[0]
+        text = data[at + 2:at + 2 + length].decode('utf-16-le')
+        at += 2 + length
+        return text
+
+    string()  # the current name
+    names = []
+    for _ in range(count):
+        at += 2
+        names.append(string())
+        string()
+        string()
+        at += 4
+    return names
 
 
 with tempfile.TemporaryDirectory() as temp:
@@ -85,12 +128,46 @@ with tempfile.TemporaryDirectory() as temp:
     result = run('--root', not_a_folder, '--headless', '--quit-after', '0.2')
     check(result.returncode == 1 and 'device root' in result.stderr,
           'an unusable root is not refused clearly: ' + result.stderr)
-    # A start-up that cannot open its current device says so instead of ending silently.
+    # A start-up that cannot open its current device asks for another in "Select device"; a
+    # headless run that ends by its time there is a clean quit, and the set is kept.
     with open(foreign_configuration, 'rb') as source, open(config, 'wb') as target:
         target.write(source.read())
     result = run('--root', root, '--headless', '--quit-after', '0.5')
-    check(result.returncode == 1 and 'start-up failed' in result.stderr,
-          'a failed start-up is not reported: %d %s' % (result.returncode, result.stderr))
+    check(result.returncode == 0 and result.stderr == '',
+          'a start without its device files ends with %d: %s' % (result.returncode, result.stderr))
+    check(device_names(config) == ['TV', 'DVD'], 'the devices without files are not kept')
+
+    devices = os.path.join(folder, 'Devices')
+    player = os.path.join(devices, 'Player.qdv')
+    with open(player, 'rb') as f:
+        player_bytes = f.read()
+
+    # A save of the current device cut between its two renames: the device is shown.
+    write_configuration(config, ['Receiver', 'Player'], 'Player')
+    os.rename(player, player + '.old')
+    with open(player + '.new', 'wb') as f:
+        f.write(player_bytes)
+    result = run('--root', root, '--headless', '--quit-after', '0.5')
+    check(result.returncode == 0 and result.stderr == '',
+          'a start after an interrupted save ends with %d: %s' % (result.returncode, result.stderr))
+    check(os.path.exists(player), 'the interrupted save is not put back')
+
+    # A damaged current device, and one named "." as an older "Create device" wrote it.
+    with open(player, 'wb') as f:
+        f.write(b'not a remote device')
+    write_configuration(config, ['Player'], 'Player')
+    result = run('--root', root, '--headless', '--quit-after', '0.5')
+    check(result.returncode == 0 and result.stderr == '',
+          'a start with a damaged device ends with %d: %s' % (result.returncode, result.stderr))
+    with open(player, 'wb') as f:
+        f.write(player_bytes)
+    with open(os.path.join(devices, '..qdv'), 'wb') as f:
+        f.write(player_bytes)
+    write_configuration(config, ['.'], '.')
+    result = run('--root', root, '--headless', '--quit-after', '0.5')
+    check(result.returncode == 0 and result.stderr == '',
+          'a start with the device "." ends with %d: %s' % (result.returncode, result.stderr))
+    check(device_names(config) == ['.'], 'the device "." is not kept')
 
 for failure in failures:
     print('FAILED:', failure)

@@ -100,10 +100,14 @@ HWND ProgramTest::SettingsControl(UINT id) const {
 }
 
 void ProgramTest::ShowSettingsPage(int index) {
-    // The tabs are 40 wide along the sheet's bottom.
-    RECT sheet{};
-    GetWindowRect(SettingsSheet(), &sheet);
-    Tap(POINT{20 + 40 * index, sheet.bottom - 11});
+    // The tabs are 40 wide in their strip along the sheet's bottom, above its command bar.
+    for (const auto& child : handheld::user::child_windows(SettingsSheet())) {
+        if (child.class_name == L"ClassLibSheetTabs") {
+            Tap(POINT{child.rect.left + 20 + 40 * index, (child.rect.top + child.rect.bottom) / 2});
+            return;
+        }
+    }
+    ADD_FAILURE() << "the settings sheet has no tabs";
 }
 
 } // namespace program_test

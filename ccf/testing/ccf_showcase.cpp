@@ -260,4 +260,59 @@ File HostileFile(Hostile kind) {
     return f;
 }
 
+File OverlappingIconsFile(int pagedDevices, int jumps, uint8_t runByte) {
+    // Kept word, width, height and flags alike; flags bits 0 and 8 clear: 1 bit a pixel.
+    const auto run = static_cast<uint16_t>(runByte * 0x0101);
+    const size_t pixelData = (size_t{run} + 7) / 8 * run;
+    const auto icons = static_cast<uint32_t>(1 + kOverlappingIconsAPanel * pagedDevices);
+    // Every icon of a panel: three buttons of four states, the icon at `first` + i of the run.
+    auto panelOf = [](uint32_t first, bool sameIcon) {
+        Panel panel;
+        for (int b = 0; b < kOverlappingIconsAPanel / 4; ++b) {
+            Button button;
+            button.width = 60;
+            button.height = 60;
+            for (int s = 0; s < 4; ++s)
+                button.iconReferences[static_cast<size_t>(s)] =
+                    Ref{"run", sameIcon ? first : first + static_cast<uint32_t>(4 * b + s)};
+            button.actions = ListOf({DelayAction(1)});
+            panel.items.push_back(ButtonItem(static_cast<uint16_t>(70 * b), 0, button));
+        }
+        return panel;
+    };
+    File f;
+    f.color = true;
+    Device home;
+    home.name = "Jumps";
+    Button j;
+    j.width = 40;
+    j.height = 40;
+    j.label = "J";
+    j.font = 1;
+    // The run itself: the record of this button's state-0 icon, with as many bytes more as
+    // icons are read from it.
+    j.icons[0] =
+        Icon{run, run, run, std::vector<uint8_t>(pixelData + icons - 1, runByte), run, "run"};
+    std::vector<Action> hops;
+    for (int i = 0; i < jumps; ++i)
+        hops.push_back(JumpAction(Ref{i % 2 ? "b" : "a"}));
+    j.actions = ListOf(hops);
+    home.panels = {PanelOf({ButtonItem(0, 0, j)})};
+    f.homes = {home};
+    for (const char* name : {"A", "B"}) {
+        Device d;
+        d.name = name;
+        d.id = name[0] == 'A' ? "a" : "b";
+        d.panels = {panelOf(0, true)};
+        f.devices.push_back(d);
+    }
+    for (int p = 0; p < pagedDevices; ++p) {
+        Device d;
+        d.name = "P" + std::to_string(p);
+        d.panels = {panelOf(static_cast<uint32_t>(1 + kOverlappingIconsAPanel * p), false)};
+        f.devices.push_back(d);
+    }
+    return f;
+}
+
 } // namespace ccftest

@@ -31,4 +31,15 @@ enum class Hostile {
 };
 File HostileFile(Hostile kind);
 
+// Overlapping icon records: a run of 0x08 bytes read from any of its first bytes is a valid 1-bit
+// icon of 2056 × 2056 pixels (its header and pixel data are all 0x08), whose 528,392 bytes of
+// pixel data decode to 4,227,136 indices. Home "Jumps" holds a button at (0, 0) whose `jumps`
+// jumps go back and forth between devices "A" and "B"; their panels hold three buttons with the
+// run's first icon in every state. Devices "P0", "P1", ... (`pagedDevices` of them) each hold
+// three buttons with 12 icons of their own from the run. Another even `runByte` makes a run of
+// 1-bit icons of runByte × 257 pixels a side.
+constexpr uint16_t kOverlappingIconSide = 2056;
+constexpr int kOverlappingIconsAPanel = 12;
+File OverlappingIconsFile(int pagedDevices, int jumps, uint8_t runByte = 0x08);
+
 } // namespace ccftest

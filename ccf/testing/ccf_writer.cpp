@@ -11,11 +11,11 @@ class Writer {
     explicit Writer(bool color) : color_(color) { out_.assign(68, 0); }
 
     Written Finish() {
-        for (const auto& [at, id] : fixups_) {
-            auto found = offsets_.find(id);
+        for (const auto& [at, ref] : fixups_) {
+            auto found = offsets_.find(ref.id);
             if (found == offsets_.end())
-                throw std::runtime_error("ccf writer: no record with id " + id);
-            Put32At(at, found->second);
+                throw std::runtime_error("ccf writer: no record with id " + ref.id);
+            Put32At(at, found->second + ref.plus);
         }
         return {std::move(out_), std::move(offsets_)};
     }
@@ -31,7 +31,7 @@ class Writer {
     }
     void ParamAt(size_t at, const Param& p) {
         if (const auto* ref = std::get_if<Ref>(&p))
-            fixups_.emplace_back(at, ref->id);
+            fixups_.emplace_back(at, *ref);
         else
             Put32At(at, std::get<uint32_t>(p));
     }
@@ -128,7 +128,10 @@ class Writer {
         TextAt(at + 8, button.label);
         Put8At(at + 16, button.font);
         for (int s = 0; s < 4; ++s) {
-            Put32At(at + 18 + 4 * s, button.icons[s] ? WriteIcon(*button.icons[s]) : 0);
+            if (button.iconReferences[s])
+                ParamAt(at + 18 + 4 * s, *button.iconReferences[s]);
+            else
+                Put32At(at + 18 + 4 * s, button.icons[s] ? WriteIcon(*button.icons[s]) : 0);
             ColorsAt(at + 34 + s * ColorsSize(), button.colors[s]);
         }
         return at;
@@ -218,7 +221,7 @@ class Writer {
     bool color_;
     std::vector<uint8_t> out_;
     std::map<std::string, uint32_t> offsets_;
-    std::vector<std::pair<size_t, std::string>> fixups_;
+    std::vector<std::pair<size_t, Ref>> fixups_;
 };
 
 std::vector<uint8_t> Pack(uint16_t width, uint16_t height, const std::vector<uint8_t>& indices,

@@ -15,9 +15,11 @@
 
 namespace ccftest {
 
-// A reference to the record with this id.
+// A reference to the record with this id, or to `plus` bytes past its start (records read where
+// another one lies, as damaged and hostile files do).
 struct Ref {
     std::string id;
+    uint32_t plus = 0;
 };
 // A number written as it stands, or the file offset of a record.
 using Param = std::variant<uint32_t, Ref>;
@@ -81,6 +83,7 @@ struct Button {
     std::optional<std::string> label;
     uint8_t font = 0;
     std::array<std::optional<Icon>, 4> icons;
+    std::array<std::optional<Param>, 4> iconReferences; // written instead of the icons' offsets
     std::array<Colors, 4> colors;
     std::optional<ActionList> actions;
     std::string id;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ccf/testing/ccf_samples.h"
+#include "ccf/testing/ccf_showcase.h"
 
 namespace {
 
@@ -23,5 +24,10 @@ int main(int argc, char** argv) {
     Save(folder, "large.ccf", ccftest::WriteCcf(ccftest::LargeFile(2, 2, 3)).bytes);
     // Large enough that its copies reach the load budget (and lets inputs grow to its size).
     Save(folder, "amplifying.ccf", ccftest::WriteCcf(ccftest::AmplifyingFile(40)).bytes);
+    // Overlapping icons of 1028 × 1028 pixels: more of them than the load budget holds (kept
+    // once drawn, those of its first panels would pass the view fuzzer's bound), and a button
+    // whose jumps decode more than a press may.
+    Save(folder, "overlapping_icons.ccf",
+         ccftest::WriteCcf(ccftest::OverlappingIconsFile(9, 59, 0x04)).bytes);
     return 0;
 }

@@ -12,11 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::unique_ptr<CCFFile> tree = CreateCCFFile(data, size)) {
-        // The tree stays within the load budget, but for the texts of the record built past it.
-        if (tree->ArenaBytes() >
-            CCFLoadContext::kBudgetBase + CCFLoadContext::kBudgetPerFileByte * size + (16u << 10))
+        // The tree stays within the load budget, but for the texts of the record built past it,
+        // and so it does once every icon of it is decoded: their indices were reserved.
+        const uint64_t bound = CCFLoadContext::BudgetFor(size) + (16u << 10);
+        if (tree->ArenaBytes() > bound)
             std::abort();
         ccftest::WalkCCFTree(*tree);
+        if (tree->ArenaBytes() > bound)
+            std::abort();
     }
 
     CCFArena arena;

@@ -1,5 +1,6 @@
 #include "platform/classlib/property_sheet.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/classlib/app.h"
@@ -20,8 +21,6 @@ constexpr COLORREF kTabStrip = 0x00C0C0C0;
 constexpr COLORREF kTabActive = 0x00FFFFFF;
 constexpr COLORREF kTabText = 0x00000000;
 constexpr COLORREF kTabLine = 0x00808080;
-// The caption's ok button (the dialog manager's WS_EX_CAPTIONOKBTN).
-constexpr DWORD kCaptionOkButton = 0x80000000;
 
 CString load_string(UINT id) {
     wchar_t* text = nullptr;
@@ -234,11 +233,43 @@ void CPropertySheet::SetTitle(LPCTSTR title) {
         SetWindowText(m_strCaption);
 }
 
-CRect CPropertySheet::PageRect() const {
+// The sheet's client area above its menu bar: on the handheld the bar is a window of its own
+// below the sheet, here it is the sheet's child along its bottom.
+CRect CPropertySheet::SheetArea() const {
     CRect client;
     GetClientRect(&client);
-    client.bottom = std::max<LONG>(client.top, client.bottom - kTabHeight);
+    auto& hooks = handheld::classlib::shell_link::hooks();
+    HWND bar = hooks.find_menu_bar ? hooks.find_menu_bar(m_hWnd) : nullptr;
+    // The sheet itself is not shown yet while it is initialised: the bar's own style counts.
+    const bool shown = bar && (::GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE);
+    if (shown && ::GetParent(bar) == m_hWnd) {
+        RECT r{};
+        ::GetWindowRect(bar, &r);
+        POINT top{r.left, r.top};
+        ::ScreenToClient(m_hWnd, &top);
+        client.bottom = std::clamp<LONG>(top.y, client.top, client.bottom);
+    }
     return client;
+}
+
+CRect CPropertySheet::PageRect() const {
+    CRect area = SheetArea();
+    area.bottom = std::max<LONG>(area.top, area.bottom - kTabHeight);
+    return area;
+}
+
+void CPropertySheet::LayoutSheet() {
+    if (!m_hWnd)
+        return;
+    const CRect area = SheetArea();
+    if (m_hTabs)
+        ::MoveWindow(m_hTabs, 0, std::max<LONG>(area.top, area.bottom - kTabHeight), area.Width(),
+                     std::min<LONG>(kTabHeight, area.Height()), TRUE);
+    const CRect pages = PageRect();
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (CPropertyPage* page = GetPage(i); page->m_hWnd)
+            page->MoveWindow(&pages, TRUE);
+    }
 }
 
 BOOL CPropertySheet::CreatePage(CPropertyPage* page) {
@@ -299,11 +330,11 @@ BOOL CPropertySheet::SetActivePage(int index) {
 INT_PTR CPropertySheet::DoModal() {
     if (m_hWnd || GetPageCount() == 0)
         return -1;
-    // An empty dialog with the sheet's caption and the caption's ok button; the pages and tabs
-    // come at initialisation.
+    // An empty dialog without a caption: the sheet's title is its window text, which the
+    // shell's top bar shows with the ok. The pages and tabs come at initialisation.
     m_template.clear();
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    DWORD ex_style = kCaptionOkButton;
+    DWORD style = WS_POPUP;
+    DWORD ex_style = 0;
     auto put32 = [this](DWORD v) {
         for (int i = 0; i < 4; ++i)
             m_template.push_back(static_cast<BYTE>((v >> (8 * i)) & 0xFF));
@@ -329,34 +360,20 @@ void CPropertySheet::CoverScreen() {
                      TRUE);
 }
 
-void CPropertySheet::PlaceTabsAndPages() {
-    CRect client;
-    GetClientRect(&client);
-    if (m_hTabs)
-        ::MoveWindow(m_hTabs, 0, client.bottom - kTabHeight, client.Width(), kTabHeight, TRUE);
-    const CRect area = PageRect();
-    for (int i = 0; i < GetPageCount(); ++i) {
-        if (CPropertyPage* page = GetPage(i); page->GetSafeHwnd())
-            page->MoveWindow(&area, TRUE);
-    }
-}
-
 void CPropertySheet::OnSettingChange(UINT flags, LPCTSTR section) {
     CWnd::OnSettingChange(flags, section);
     if (flags != SETTINGCHANGE_RESET || !m_hWnd)
         return;
     CoverScreen();
-    PlaceTabsAndPages();
+    LayoutSheet();
 }
 
 BOOL CPropertySheet::StartSheet() {
     CoverScreen();
     register_tab_class();
-    CRect client;
-    GetClientRect(&client);
-    m_hTabs = CreateWindowExW(0, kTabClass, L"", WS_CHILD | WS_VISIBLE, 0,
-                              client.bottom - kTabHeight, client.Width(), kTabHeight, m_hWnd,
-                              nullptr, AfxGetInstanceHandle(), nullptr);
+    m_hTabs = CreateWindowExW(0, kTabClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd, nullptr,
+                              AfxGetInstanceHandle(), nullptr);
+    LayoutSheet();
     int start = (m_nActive >= 0 && m_nActive < GetPageCount()) ? m_nActive : 0;
     m_nActive = start;
     SetActivePage(start);

@@ -1,8 +1,10 @@
-// Property sheets: a full-screen dialog holding pages, with the page tabs along the bottom as on
-// the handheld. A page is a child dialog made from its template the first time it is shown.
-// OK (the caption's ok button, Enter) first asks the shown page (OnKillActive), then gives
-// every page that was made its OnOK and ends the sheet with IDOK; Cancel (Escape) gives every
-// made page its OnCancel and ends with IDCANCEL. Pages never shown get neither.
+// Property sheets: a full-screen dialog holding pages, laid out as on the handheld: no caption
+// of its own (its title and ok are in the shell's top bar), the page tabs along the bottom above
+// the sheet's menu bar, the shown page filling the rest. A page is a child dialog made from its
+// template the first time it is shown. OK (the top bar's ok, Enter) first asks the shown page
+// (OnKillActive), then gives every page that was made its OnOK and ends the sheet with IDOK;
+// Cancel (Escape) gives every made page its OnCancel and ends with IDCANCEL. Pages never shown
+// get neither.
 #pragma once
 
 #include <vector>
@@ -67,17 +69,21 @@ class CPropertySheet : public CWnd {
 
     // The first part of the sheet's initialisation (tabs, first page), then OnInitDialog.
     BOOL StartSheet();
+    // Puts the tabs along the bottom of the sheet, above its menu bar when it has one, and every
+    // page that was made between the top and the tabs; again whenever the sheet or its menu bar
+    // moved.
+    void LayoutSheet();
     // The tab strip's height in pixels.
     static constexpr int kTabHeight = 22;
 
   protected:
     BOOL CreatePage(CPropertyPage* page);
+    CRect SheetArea() const;
     CRect PageRect() const;
     // The sheet covers the screen (the shell does it on the handheld).
     void CoverScreen();
-    // The tabs along the bottom of the sheet, every page made so far between them and the top.
-    void PlaceTabsAndPages();
-    // A turned screen is covered again, with the tabs and pages in their places.
+    // A turned screen is covered again (the menu bar along its new bottom), with the tabs and
+    // pages in their places.
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
     DECLARE_MESSAGE_MAP()
     BOOL ApplyPages();

@@ -196,8 +196,10 @@ class FreeTypeFont final : public RealizedFont {
         GlyphImage g;
         FT_Matrix shear{0x10000, oblique_ ? 0x3333 : 0, 0, 0x10000};
         FT_Set_Transform(face_, oblique_ ? &shear : nullptr, nullptr);
-        FT_Int32 flags =
-            FT_LOAD_DEFAULT | (monochrome_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+        // Outlines only: a face's embedded strikes would turn off smoothing at some sizes and
+        // not at others.
+        FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP |
+                         (monochrome_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
         if (FT_Load_Char(face_, cp, flags) != 0)
             return g;
         FT_GlyphSlot slot = face_->glyph;
@@ -326,9 +328,9 @@ std::shared_ptr<RealizedFont> realize_font(const LOGFONTW& font) {
     FaceFile file;
     Library& lib = library();
     FT_Face face = nullptr;
-    if (lib.ft && (find_face(family, bold, italic, file) ||
-                   (family != kFallbackFamily &&
-                    find_face(family = kFallbackFamily, bold, italic, file)))) {
+    if (lib.ft &&
+        (find_face(family, bold, italic, file) ||
+         (family != kFallbackFamily && find_face(family = kFallbackFamily, bold, italic, file)))) {
         if (FT_New_Face(lib.ft, file.path.c_str(), file.index, &face) != 0)
             face = nullptr;
     }

@@ -82,7 +82,8 @@ StockObjects& stock() {
         o[ANSI_FIXED_FONT] = o[OEM_FIXED_FONT];
         o[SYSTEM_FIXED_FONT] = o[OEM_FIXED_FONT];
         o[ANSI_VAR_FONT] = font(-11, FW_NORMAL, L"Tahoma", VARIABLE_PITCH | FF_SWISS);
-        o[SYSTEM_FONT] = font(-12, FW_BOLD, L"Tahoma", VARIABLE_PITCH | FF_SWISS);
+        // The handheld's system font: Tahoma, 13 pixels from top to bottom of a line, bold.
+        o[SYSTEM_FONT] = font(13, FW_BOLD, L"Tahoma", VARIABLE_PITCH | FF_SWISS);
         o[DEVICE_DEFAULT_FONT] = o[SYSTEM_FONT];
         o[DEFAULT_GUI_FONT] = o[ANSI_VAR_FONT];
         auto bitmap = std::make_shared<BitmapObject>();

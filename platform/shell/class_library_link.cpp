@@ -35,6 +35,7 @@ struct Link {
         auto& hooks = handheld::classlib::shell_link::hooks();
         hooks.init_dialog = init_dialog;
         hooks.create_empty_menu_bar = create_empty_menu_bar;
+        hooks.find_menu_bar = SHFindMenuBar;
         hooks.recognize_gesture = recognize_gesture;
     }
 };

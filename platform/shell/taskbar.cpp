@@ -113,9 +113,11 @@ HWND done_button_window() {
     if (!foreground || !IsWindowVisible(foreground))
         return nullptr;
     WindowRecord record = window_record(foreground);
-    // Dialogs set up by SHInitDialog keep their "ok" in their caption, as they always had it.
-    bool dialog = record.init_dialog_flags.has_value();
-    return record.done_button && !record.taskbar_hidden && !dialog ? foreground : nullptr;
+    // Dialogs set up by SHInitDialog with a caption keep their "ok" in it; a caption-less one
+    // has it here, in the top bar.
+    auto style = static_cast<DWORD>(GetWindowLongW(foreground, GWL_STYLE));
+    bool ok_in_caption = record.init_dialog_flags.has_value() && (style & WS_CAPTION) == WS_CAPTION;
+    return record.done_button && !record.taskbar_hidden && !ok_in_caption ? foreground : nullptr;
 }
 
 } // namespace handheld::shell

@@ -15,6 +15,14 @@ BOOL IsConfigurationMagic(const BYTE* magic) {
     return std::memcmp(magic, "QvC", 3) == 0;
 }
 
+bool IsInList(const CList<CDeviceEntry>& devices, const CString& name) {
+    for (POSITION pos = devices.GetHeadPosition(); pos;) {
+        if (devices.GetNext(pos).m_name == name)
+            return true;
+    }
+    return false;
+}
+
 CDeviceEntry& SharedDefaultEntry() {
     static CDeviceEntry entry;
     return entry;
@@ -38,7 +46,8 @@ void CDeviceSet::Serialize(CArchive& ar) {
         CDeviceEntry entry;
         if (!entry.Load(ar))
             return;
-        m_devices.AddTail(entry);
+        if (!Contains(entry.m_name))
+            m_devices.AddTail(entry);
     }
     DWORD rotation = 0;
     if (!ReadArchiveString(ar, m_irPort) || !ReadArchiveDword(ar, rotation))
@@ -105,16 +114,19 @@ CDeviceEntry& CDeviceSet::GetCurrentEntry() {
 }
 
 BOOL CDeviceSet::Contains(const CString& name) const {
-    for (POSITION pos = m_devices.GetHeadPosition(); pos;) {
-        if (m_devices.GetNext(pos).m_name == name)
-            return TRUE;
-    }
-    return FALSE;
+    return IsInList(m_devices, name);
+}
+
+void CDeviceSet::Add(const CString& name) {
+    if (!Contains(name))
+        m_devices.AddTail(CDeviceEntry(name));
 }
 
 void CDeviceSet::Retain(const CStringArray& names) {
     CList<CDeviceEntry> kept;
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        if (IsInList(kept, names[i]))
+            continue;
         CDeviceEntry entry(names[i]);
         for (POSITION pos = m_devices.GetHeadPosition(); pos;) {
             const CDeviceEntry& old = m_devices.GetNext(pos);

@@ -23,7 +23,8 @@ class CDeviceSet : public CPersistentObject {
     ~CDeviceSet() override = default;
 
     // Loading reads up to the first incomplete field: the header, then the entries (the whole
-    // ones are kept), then the port and the rotation. Storing writes everything.
+    // ones are kept, a name met again is dropped), then the port and the rotation. Storing
+    // writes everything.
     void Serialize(CArchive& ar) override;
     BOOL Load(CArchive& ar) override;
     BOOL Save(CArchive& ar) override;
@@ -37,9 +38,11 @@ class CDeviceSet : public CPersistentObject {
     BOOL Contains(const CString& name) const;
     void ForEach(CDeviceEntryVisitor* visitor) const;
     void RemoveAll() { m_devices.RemoveAll(); }
-    void Add(const CString& name) { m_devices.AddTail(CDeviceEntry(name)); }
+    // Appends a fresh entry; a name already in the set is not added twice, since next and
+    // previous could never get past the second one.
+    void Add(const CString& name);
     // The set becomes these names in this order: a name already in the set keeps its entry
-    // with its settings, a new name gets a fresh entry.
+    // with its settings, a new name gets a fresh entry, a repeated name counts once.
     void Retain(const CStringArray& names);
     // Moves the current name one entry on or back, wrapping around; false (nothing changed)
     // when the stored current name is not in the set.

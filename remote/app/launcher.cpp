@@ -89,10 +89,14 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     if (!options.screenshot.empty() && !recording.save_png(options.screenshot))
         std::fprintf(stderr, "ZirkRemote: cannot write the screenshot %s\n",
                      options.screenshot.c_str());
-    // A run told to end after a time may end before the user chose the first devices: that is
-    // a clean quit, not a failed start.
-    if (!app.HasStarted() && recording.timed_out() && app.GetCurrentDeviceName().IsEmpty())
-        return code;
+    // A run told to end after a time may end while start-up waits in "Select device" (a first
+    // start, or a current device that could not be opened): that is a clean quit, not a failed
+    // start.
+    if (!app.HasStarted() && app.WasNoDeviceChosen()) {
+        if (recording.timed_out())
+            return code;
+        return Fail("start-up ended: no device was chosen in \"Select device\"");
+    }
     if (!app.HasStarted())
         return Fail("start-up failed: the current device could not be opened (see the "
                     "devices in \"\\Program Files\\ZirkRemote\\Devices\" under " +

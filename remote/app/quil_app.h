@@ -32,10 +32,16 @@ class CQuilApp : public CWinApp {
     // set keeps what it holds.
     void LoadConfiguration();
 
-    // Opens the current device's file ("Devices\<name>.qdv", else ".ccf"); when neither opens,
-    // every document is saved and closed. A name that would reach outside "Devices\" opens
-    // nothing.
-    void OpenCurrentDevice();
+    // Opens the current device's file ("Devices\<name>.qdv", else ".ccf"); when neither file
+    // is there, every document is saved and closed. A name that would reach outside "Devices\"
+    // opens nothing. TRUE when the device is now shown.
+    BOOL OpenCurrentDevice();
+    // Whether the main frame shows a device whose file the user has not deleted.
+    BOOL IsDeviceShown() const;
+    // After "Manage devices": when the user deleted the shown device's file, the current device
+    // of the set is shown instead, or "Select device" runs until one is; cancelling it ends the
+    // program as a device without a file does.
+    void LeaveDeletedDevice();
     // Makes the named device current (only when it is in the set) and opens the current device.
     void SelectDevice(const CString& name);
     void OpenNextDevice();
@@ -63,19 +69,27 @@ class CQuilApp : public CWinApp {
     CDeviceSet& GetDeviceSet() { return m_devices; }
     // Whether the last start-up succeeded (the program then showed its main window).
     BOOL HasStarted() const { return m_started; }
+    // Whether the last start-up ended in "Select device": cancelled, or left without a device.
+    BOOL WasNoDeviceChosen() const { return m_noDeviceChosen; }
 
   private:
     // Writes the whole device set to the configuration file; a file that cannot be written
     // leaves the previous one in place.
     void SaveConfiguration();
     CString ConfigurationPath() const;
-    // Runs the device-selection step when the set has no current device; FALSE when start-up
-    // cannot go on.
-    BOOL ChooseFirstDevice();
+    // Runs "Select device"; TRUE when the user confirmed it.
+    BOOL RunSelectDevice();
+    // Opens the current device's file, if it has one; TRUE when it is shown.
+    BOOL OpenDeviceFile();
+    // While no device is shown, names the current device (which could not be opened) and runs
+    // "Select device". FALSE when the user cancels it, or when at start-up it is confirmed
+    // without a device.
+    BOOL ChooseUntilShown();
 
     CString m_configFileName;
     CDeviceSet m_devices;
     BOOL m_started = FALSE;
+    BOOL m_noDeviceChosen = FALSE;
 };
 
 // The process's application object (the one constructed last that still lives), or null.

@@ -9,6 +9,7 @@
 #include "remote/app/trace_log.h"
 #include "remote/dialogs/program_panel_dialogs.h"
 #include "remote/dialogs/select_device_dlg.h"
+#include "remote/model/replacing_file.h"
 #include "remote/views/hint_dlg.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_doc.h"
@@ -45,6 +46,7 @@ CWnd* GetMainWindow() {
 
 BOOL CQuilApp::InitInstance() {
     m_started = FALSE;
+    m_noDeviceChosen = FALSE;
     CLanguageTable::GetInstance().Load(GetModuleFolder() + L"\\ZirkRemote.lng");
     SHFullScreen(GetForegroundWindow(), SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
     SetRegistryKey(L"Zirk");
@@ -55,10 +57,18 @@ BOOL CQuilApp::InitInstance() {
     LoadConfiguration();
     Tarvel::GetInstance().SetPortName(GetIrPort().Left(259));
     if (GetCurrentDeviceName().IsEmpty()) {
-        if (!ChooseFirstDevice() || GetCurrentDeviceName().IsEmpty())
+        if (!RunSelectDevice() || GetCurrentDeviceName().IsEmpty()) {
+            m_noDeviceChosen = TRUE;
             return FALSE;
+        }
     } else {
         OpenCurrentDevice();
+    }
+    // A current device whose file is gone or damaged must not keep the program from starting:
+    // the user chooses again, as on a first start.
+    if (!ChooseUntilShown()) {
+        m_noDeviceChosen = TRUE;
+        return FALSE;
     }
     if (!m_pMainWnd)
         return FALSE;
@@ -68,25 +78,74 @@ BOOL CQuilApp::InitInstance() {
     return TRUE;
 }
 
-BOOL CQuilApp::ChooseFirstDevice() {
+BOOL CQuilApp::RunSelectDevice() {
     CSelectDeviceDlg dialog;
     dialog.InitTemplate(nullptr);
     return dialog.DoModal() == IDOK;
 }
 
-void CQuilApp::OpenCurrentDevice() {
-    CString name = GetCurrentDeviceName();
-    if (!IsSafeDeviceName(name))
+BOOL CQuilApp::IsDeviceShown() const {
+    CMainFrame* frame = GetMainFrame();
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    if (!doc || !doc->IsKindOf(RUNTIME_CLASS(CQuilDoc)))
+        return FALSE;
+    auto* quilDoc = static_cast<CQuilDoc*>(doc);
+    return quilDoc->GetDeviceFile() && !quilDoc->IsDeviceDeleted();
+}
+
+BOOL CQuilApp::ChooseUntilShown() {
+    while (!IsDeviceShown()) {
+        CString name = GetCurrentDeviceName();
+        if (!name.IsEmpty()) {
+            CString text =
+                CLanguageTable::GetInstance().Lookup(L"WAR_24", L"This device can't be opened:");
+            CMainFrame* frame = GetMainFrame();
+            ::MessageBoxW(frame ? frame->GetSafeHwnd() : nullptr, text + L"\n" + name, nullptr,
+                          MB_OK | MB_ICONEXCLAMATION);
+        }
+        if (!RunSelectDevice())
+            return FALSE;
+        if (!m_pMainWnd && GetCurrentDeviceName().IsEmpty())
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CQuilApp::LeaveDeletedDevice() {
+    if (!GetMainFrame() || IsDeviceShown())
         return;
-    CString base = GetModuleFolder() + L"Devices\\" + name;
-    if (FileExists(base + L".qdv")) {
-        OpenDocumentFile(base + L".qdv");
-    } else if (FileExists(base + L".ccf")) {
-        OpenDocumentFile(base + L".ccf");
-    } else {
+    if (!GetCurrentDeviceName().IsEmpty())
+        OpenDeviceFile();
+    if (!ChooseUntilShown()) {
         SaveAllModified();
         CloseAllDocuments(FALSE);
     }
+}
+
+BOOL CQuilApp::OpenDeviceFile() {
+    CString name = GetCurrentDeviceName();
+    if (!IsSafeDeviceName(name))
+        return FALSE;
+    CString base = GetModuleFolder() + L"Devices\\" + name;
+    // A save of this device that stopped half-way left its file under another name.
+    RestoreInterruptedReplace(base + L".qdv");
+    for (LPCTSTR extension : {L".qdv", L".ccf"}) {
+        if (FileExists(base + extension))
+            return OpenDocumentFile(base + extension) != nullptr && IsDeviceShown();
+    }
+    return FALSE;
+}
+
+BOOL CQuilApp::OpenCurrentDevice() {
+    if (OpenDeviceFile())
+        return TRUE;
+    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
+    if (IsSafeDeviceName(GetCurrentDeviceName()) && !FileExists(base + L".qdv") &&
+        !FileExists(base + L".ccf")) {
+        SaveAllModified();
+        CloseAllDocuments(FALSE);
+    }
+    return FALSE;
 }
 
 void CQuilApp::SelectDevice(const CString& name) {

@@ -37,8 +37,9 @@ std::vector<CControlPlace> CCreateDeviceDlg::Places() {
         {&m_name, {12, 50, 144, 70}, {12, 50, 221, 70}},
         {&m_typeLabel, {160, 33, 230, 47}, {237, 33, 307, 47}},
         {&m_type, {160, 50, 230, 150}, {237, 50, 307, 70}},
-        {&m_useTemplate, {12, 97, 212, 113}, {12, 77, 178, 93}},
-        {&m_withoutCodes, {34, 120, 234, 136}, {34, 100, 192, 116}},
+        // In landscape the two check boxes are as wide as in portrait: their labels need it.
+        {&m_useTemplate, {12, 97, 212, 113}, {12, 77, 212, 93}},
+        {&m_withoutCodes, {34, 120, 234, 136}, {34, 100, 234, 116}},
         {&m_templatePath, {34, 144, 207, 164}, {34, 124, 284, 144}},
         {&m_ok, {102, 193, 162, 213}, {179, 160, 239, 180}},
         {&m_cancel, {166, 193, 226, 213}, {243, 160, 303, 180}},
@@ -155,10 +156,13 @@ BOOL CCreateDeviceDlg::MayWrite(const CString& name, const CString& type,
     }
     if (!IsValidDeviceName(name)) {
         MessageBox(DialogText(L"WAR_20", L"A device name can't hold a path separator, two dots "
-                                         L"or any of : * ? \" < > |"),
+                                         L"or any of : * ? \" < > |, nor end in a dot or a "
+                                         L"blank"),
                    nullptr, MB_OK);
         return FALSE;
     }
+    // A save of that device that stopped half-way still holds its old file: it counts.
+    RestoreInterruptedReplace(GetDeviceFilePath(name, L".qdv"));
     BOOL exists = FileExistsAt(GetDeviceFilePath(name, L".qdv")) ||
                   FileExistsAt(GetDeviceFilePath(name, L".ccf"));
     return !exists ||

@@ -3,6 +3,8 @@
 #include "platform/kernel/files.h"
 #include "remote/app/quil_app.h"
 #include "remote/dialogs/device_files.h"
+#include "remote/views/main_frame.h"
+#include "remote/views/quil_doc.h"
 
 namespace {
 
@@ -28,6 +30,21 @@ void ForgetDeviceWithoutFiles(const CString& name) {
     app->GetDeviceSet().Retain(kept);
 }
 
+// Deletes a file and what an interrupted save of it left, which would otherwise bring it back.
+void DeleteDeviceFile(const CString& path) {
+    DeleteFileW(path);
+    DeleteFileW(path + L".old");
+    DeleteFileW(path + L".new");
+}
+
+// The device shown in the main frame is not written back over a file the user deleted.
+void ForgetShownDevice(const CString& path) {
+    CMainFrame* frame = GetMainFrame();
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    if (doc && doc->IsKindOf(RUNTIME_CLASS(CQuilDoc)))
+        static_cast<CQuilDoc*>(doc)->ForgetDeletedFile(path);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDeviceListCtrl, CListCtrl){
@@ -38,17 +55,36 @@ BEGIN_MESSAGE_MAP(CDeviceListCtrl, CListCtrl){
     m_menu.LoadMenu(kMenuId);
 }
 
-void CDeviceListCtrl::AddDeviceFile(const CString& fileName, int image, BOOL checked) {
-    int index = InsertItem(GetItemCount(), DeviceNameOfFile(fileName), image);
-    if (index < 0)
+int CDeviceListCtrl::FindDevice(const CString& name) const {
+    for (int i = 0; i < GetItemCount(); ++i) {
+        if (GetItemText(i, 0).CompareNoCase(name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void CDeviceListCtrl::AddDevice(const CString& name, int image, BOOL checked, BOOL opensFirst) {
+    int index = FindDevice(name);
+    if (index < 0) {
+        index = InsertItem(GetItemCount(), name, image);
+        if (index >= 0)
+            SetCheck(index, checked);
         return;
-    SetItemData(index, static_cast<DWORD_PTR>(m_fileNames.Add(fileName)));
-    SetCheck(index, checked);
+    }
+    BOOL wasChecked = GetCheck(index);
+    if (opensFirst) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = index;
+        item.pszText = const_cast<LPWSTR>(name.GetString());
+        item.iImage = image;
+        SetItem(&item);
+    }
+    SetCheck(index, wasChecked || checked);
 }
 
 void CDeviceListCtrl::RemoveAllDevices() {
     DeleteAllItems();
-    m_fileNames.RemoveAll();
 }
 
 void CDeviceListCtrl::GetCheckedNames(CStringArray& names) const {
@@ -75,20 +111,20 @@ void CDeviceListCtrl::OnTapAndHold(NMHDR*, LRESULT* result) {
 BOOL CDeviceListCtrl::OnCommand(WPARAM wp, LPARAM lp) {
     if (LOWORD(wp) != kDeleteCommand)
         return CListCtrl::OnCommand(wp, lp);
-    DeleteSelectedFile();
+    DeleteSelectedDevice();
     return TRUE;
 }
 
-// Only the item's own file goes: a ".ccf" and a ".qdv" of one name are two items.
-void CDeviceListCtrl::DeleteSelectedFile() {
+void CDeviceListCtrl::DeleteSelectedDevice() {
     int selected = GetNextItem(-1, LVNI_SELECTED);
     if (selected < 0)
         return;
-    auto index = static_cast<INT_PTR>(GetItemData(selected));
-    if (index < 0 || index >= m_fileNames.GetSize())
-        return;
     CString name = GetItemText(selected, 0);
-    DeleteFileW(GetDevicesFolder() + m_fileNames[index]);
+    for (LPCTSTR extension : {L".qdv", L".ccf"}) {
+        CString path = GetDeviceFilePath(name, extension);
+        DeleteDeviceFile(path);
+        ForgetShownDevice(path);
+    }
     DeleteItem(selected);
     ForgetDeviceWithoutFiles(name);
 }

@@ -1,5 +1,5 @@
-// The device list of "Select device": one item per device file, with a check box; a
-// tap-and-hold on an item offers "Delete", which removes that item's file.
+// The device list of "Select device": one item per device name, with a check box; a
+// tap-and-hold on an item offers "Delete", which removes the files of that name.
 #pragma once
 
 #include "platform/classlib/ctrl_wrappers.h"
@@ -11,8 +11,10 @@ class CDeviceListCtrl : public CListCtrl {
 
     CDeviceListCtrl();
 
-    // Appends an item for a device file (the list keeps itself sorted).
-    void AddDeviceFile(const CString& fileName, int image, BOOL checked);
+    // Lists a device (the list keeps itself sorted). A name met again (a ".qdv" beside a
+    // ".ccf") joins its item, checked when either was: a name opens its ".qdv" first, so that
+    // file gives the item its name and image.
+    void AddDevice(const CString& name, int image, BOOL checked, BOOL opensFirst);
     void RemoveAllDevices();
     // The device names of the checked items, in list order.
     void GetCheckedNames(CStringArray& names) const;
@@ -24,9 +26,8 @@ class CDeviceListCtrl : public CListCtrl {
     DECLARE_MESSAGE_MAP()
 
   private:
-    void DeleteSelectedFile();
+    void DeleteSelectedDevice();
+    int FindDevice(const CString& name) const;
 
     CMenu m_menu;
-    // The file of each item, by the index kept in the item's data.
-    CStringArray m_fileNames;
 };

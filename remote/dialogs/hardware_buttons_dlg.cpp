@@ -56,7 +56,8 @@ std::vector<CControlPlace> CHardwareButtonsDlg::Places() {
     return {
         {&m_intro, {10, 37, 227, 65}, {10, 30, 302, 58}},
         {&m_keys, {13, 67, 230, 191}, {13, 50, 305, 140}},
-        {&m_assignments, {13, 195, 230, 211}, {13, 145, 103, 161}},
+        // In landscape the label reaches up to the command list, which its text needs.
+        {&m_assignments, {13, 195, 230, 211}, {13, 145, 107, 161}},
         {&m_commands, {13, 212, 185, 312}, {108, 142, 260, 242}},
         {&m_set, {192, 212, 230, 232}, {267, 142, 305, 162}},
         {&m_unmap, {13, 242, 230, 282}, {13, 165, 230, 205}},

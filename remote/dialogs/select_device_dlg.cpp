@@ -75,13 +75,18 @@ void CSelectDeviceDlg::AddDeviceFileItem(void* target, const CString& folder,
     int type = GetDeviceFileType(folder + fileName);
     if (type != 0 && type != 1 && type != kCcfFileType && type != 100)
         return;
+    // A name the program would refuse to open is not offered: checked, it could never be shown.
+    CString name = DeviceNameOfFile(fileName);
+    if (!IsSafeDeviceName(name))
+        return;
     CQuilApp* app = GetQuilApp();
-    BOOL checked = app && app->HasDevice(DeviceNameOfFile(fileName));
-    dialog->m_list.AddDeviceFile(fileName, ImageOfType(type), checked);
+    BOOL checked = app && app->HasDevice(name);
+    dialog->m_list.AddDevice(name, ImageOfType(type), checked, type != kCcfFileType);
 }
 
 void CSelectDeviceDlg::FillList() {
     m_list.RemoveAllDevices();
+    RestoreInterruptedDeviceSaves(GetDevicesFolder());
     EnumerateFolderFiles(GetDevicesFolder(), this, &CSelectDeviceDlg::AddDeviceFileItem);
 }
 

@@ -18,13 +18,7 @@ class CSettingsSheet : public CPropertySheet {
 
     BOOL OnInitDialog() override;
 
-  protected:
-    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
-    DECLARE_MESSAGE_MAP()
-
   private:
-    void MakeRoomForCommandBar();
-
     CCeCommandBar m_commandBar;
     CSoundsPage m_soundsPage;
     CBackgroundPage m_backgroundPage;

@@ -52,6 +52,7 @@ LRESULT CMainFrame::OnDeviceCommand(WPARAM id, LPARAM) {
         CSelectDeviceDlg selection;
         selection.InitTemplate(nullptr);
         selection.DoModal();
+        app->LeaveDeletedDevice();
         break;
     }
     default:

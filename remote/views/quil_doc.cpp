@@ -25,11 +25,18 @@ void CQuilDoc::Serialize(CArchive& ar) {
 }
 
 void CQuilDoc::SaveDevice(CDeviceFile* deviceFile) {
-    if (!deviceFile || !deviceFile->IsWritable())
+    if (!deviceFile || !deviceFile->IsWritable() || m_deviceDeleted)
         return;
     if (!m_saveRequested && !deviceFile->IsModified())
         return;
     StoreToFile(*deviceFile, m_path);
+}
+
+BOOL CQuilDoc::ForgetDeletedFile(const CString& path) {
+    if (!m_deviceFile || m_path.IsEmpty() || m_path.CompareNoCase(path) != 0)
+        return FALSE;
+    m_deviceDeleted = TRUE;
+    return TRUE;
 }
 
 BOOL CQuilDoc::OpenFailed(CDeviceFile* failed, CDeviceFile* previous, const CString& previousPath) {
@@ -67,6 +74,7 @@ BOOL CQuilDoc::OnOpenDocument(LPCTSTR path) {
     CVoiceCommandSet::GetInstance().Load(view);
     if (CMainFrame* frame = GetMainFrame())
         frame->SetActiveView(view, TRUE);
+    m_deviceDeleted = FALSE;
     delete previous;
     return TRUE;
 }

@@ -24,8 +24,14 @@ class CQuilDoc : public CDocument {
     BOOL OnOpenDocument(LPCTSTR path) override;
 
     // Writes a remote device back to the document's path when a save was requested or it
-    // changed; a failed write keeps the old file.
+    // changed; a failed write keeps the old file. A device whose file the user deleted is not
+    // written back.
     void SaveDevice(CDeviceFile* deviceFile);
+    // The user deleted the file at this path: when it is the shown device's, that device is
+    // never saved again. TRUE when it was the shown device.
+    BOOL ForgetDeletedFile(const CString& path);
+    // Whether the user deleted the file of the device shown.
+    BOOL IsDeviceDeleted() const { return m_deviceDeleted; }
 
     const CString& GetPath() const { return m_path; }
     CDeviceFile* GetDeviceFile() const { return m_deviceFile; }
@@ -34,6 +40,7 @@ class CQuilDoc : public CDocument {
     BOOL OpenFailed(CDeviceFile* failed, CDeviceFile* previous, const CString& previousPath);
 
     BOOL m_saveRequested = FALSE;
+    BOOL m_deviceDeleted = FALSE;
     CString m_path;
     CDeviceFile* m_deviceFile = nullptr;
 };

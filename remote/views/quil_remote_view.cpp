@@ -108,6 +108,32 @@ void CQuilRemoteView::SetDesignMode() {
     AfterModeChange(L"25");
 }
 
+void CQuilRemoteView::OnActivateFrame(UINT state, CFrameWnd* frame) {
+    CQuilView::OnActivateFrame(state, frame);
+    // A tap that brings the remote back in front activates it as much as the shell does.
+    ActivatePanel(LOWORD(state) != WA_INACTIVE);
+}
+
+void CQuilRemoteView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+    CQuilView::OnActivateView(activate, activated, deactivated);
+    // On a device switch the outgoing view is told first: its panel lets go of the keys that
+    // the incoming device may bind as well.
+    if (!activate)
+        ActivatePanel(FALSE);
+    else if (activated == this)
+        ActivatePanel(IsFrameActive());
+}
+
+void CQuilRemoteView::ActivatePanel(BOOL active) {
+    if (m_panelHost.GetSafeHwnd())
+        m_panelHost.SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
+}
+
+BOOL CQuilRemoteView::IsFrameActive() const {
+    CFrameWnd* frame = GetParentFrame();
+    return frame && ::GetActiveWindow() == frame->m_hWnd;
+}
+
 BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
     switch (LOWORD(wp)) {
     case ID_PANEL_TOGGLE:
@@ -115,11 +141,8 @@ BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
         CTraceLog::GetInstance().Write(L"button 'mode' was pressed");
         return TRUE;
     case ID_SETTINGS: {
-        // The sheet's voice page takes microphone and samples: listening stops first.
-        StopWakeWord();
         CButtonIterator buttons(&m_layout.GetButtons());
         RunSettings(&buttons);
-        OnSettingsClosed();
         return TRUE;
     }
     case ID_SOUND_TOGGLE:
@@ -128,12 +151,13 @@ BOOL CQuilRemoteView::OnCommand(WPARAM wp, LPARAM lp) {
         CTraceLog::GetInstance().Write(L"button 'sound' was pressed");
         return TRUE;
     case ID_HARDWARE_BUTTONS: {
-        // The panel lets go of its keys while they are bound anew and takes the new ones after.
-        m_panelHost.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+        // The panel lets go of its keys while they are bound anew and takes the new ones after,
+        // when the remote is still in front.
+        ActivatePanel(FALSE);
         CHardwareButtonsDlg dialog(&m_layout);
         dialog.InitTemplate(nullptr);
         dialog.DoModal();
-        m_panelHost.SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        ActivatePanel(IsFrameActive());
         // The bindings are saved with the device when it is left.
         if (CQuilDoc* doc = GetQuilDoc())
             doc->SetModifiedFlag(TRUE);

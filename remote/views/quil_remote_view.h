@@ -17,6 +17,10 @@ class CQuilRemoteView : public CQuilView {
     void SetDesignMode() override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
     void ExecuteVoiceCommand(const CString& name) override { m_panelHost.PressByName(name); }
+    // The panel holds the device's hardware keys exactly while the remote is in front: while
+    // the frame is active and this is its view.
+    void OnActivateFrame(UINT state, CFrameWnd* frame) override;
+    void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
     CPanelHostWnd& GetPanelHost() { return m_panelHost; }
 
   protected:
@@ -32,6 +36,9 @@ class CQuilRemoteView : public CQuilView {
   private:
     // After a mode change: the bars stay hidden under the hint that follows.
     void AfterModeChange(LPCWSTR hintKey);
+    // Passes the remote's activation on to the panel (through its host).
+    void ActivatePanel(BOOL active);
+    BOOL IsFrameActive() const;
 
     CButtonLayout& m_layout;
     CToggleBitmapButton m_panelToggle;

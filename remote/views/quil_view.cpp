@@ -80,8 +80,12 @@ CQuilView::~CQuilView() {
 }
 
 void CQuilView::RunSettings(CButtonIteratorBase* buttons) {
-    CSettingsSheet sheet(buttons);
-    sheet.DoModal();
+    StopWakeWord();
+    {
+        CSettingsSheet sheet(buttons);
+        sheet.DoModal();
+    }
+    OnSettingsClosed();
 }
 
 void CQuilView::ReplaceMenuTexts() {

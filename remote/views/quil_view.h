@@ -63,7 +63,9 @@ class CQuilView : public CView, public COrientationLayout, public CVoiceCommandT
     virtual void PlaceOtherControls(BOOL landscape) {}
 
     CQuilDoc* GetQuilDoc() const;
-    // Runs the settings sheet modally; the buttons feed its voice page (null: none).
+    // "Settings..." from every device view: switches listening for the wake word off (the
+    // sheet's voice page records from the microphone and changes the samples), runs the sheet
+    // modally and refreshes the view. The buttons feed the voice page (null: none).
     void RunSettings(CButtonIteratorBase* buttons);
     // Runs a command that replaces or closes this view once its handler has returned.
     void PostToMainFrame(UINT id);

@@ -1,6 +1,7 @@
 #include "remote/voice/voice_command_set.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/files.h"
 #include "platform/media/play_sound.h"
@@ -33,12 +34,13 @@ CVoiceCommandSet::CVoiceCommandSet() {
     LoadWakeWord();
 }
 
-void CVoiceCommandSet::AppendTagsOf(const CString& folder, bool wakeWordOnly) {
+std::vector<CVoiceCommand> CVoiceCommandSet::ReadTagsOf(const CString& folder, bool wakeWordOnly) {
+    std::vector<CVoiceCommand> entries;
     WIN32_FIND_DATAW found{};
     const CString pattern = folder + L"\\*.tag";
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
-        return;
+        return entries;
     do {
         if (found.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY)
             continue;
@@ -47,41 +49,74 @@ void CVoiceCommandSet::AppendTagsOf(const CString& folder, bool wakeWordOnly) {
             continue;
         CVoiceCommand entry;
         entry.LoadTag(path);
-        m_commands.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
         if (wakeWordOnly)
             break;
     } while (FindNextFileW(search, &found));
     FindClose(search);
+    return entries;
+}
+
+void CVoiceCommandSet::Append(std::vector<CVoiceCommand> entries) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (CVoiceCommand& entry : entries)
+        m_commands.push_back(std::move(entry));
+}
+
+std::vector<CVoiceCommand> CVoiceCommandSet::Snapshot() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_commands;
 }
 
 void CVoiceCommandSet::Load(CVoiceCommandTarget* target) {
     // The listener reads the engine and plays from the folder: it ends before they change.
     StopListening();
-    m_folder.Empty();
-    m_commands.clear();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_folder.Empty();
+        m_commands.clear();
+    }
     LoadWakeWord();
     if (!target)
         return;
-    m_folder = target->GetDevicePath();
-    CreateDirectoryW(m_folder, nullptr);
-    AppendTagsOf(m_folder, false);
+    const CString folder = target->GetDevicePath();
+    CreateDirectoryW(folder, nullptr);
+    std::vector<CVoiceCommand> entries = ReadTagsOf(folder, false);
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_folder = folder;
+    for (CVoiceCommand& entry : entries)
+        m_commands.push_back(std::move(entry));
 }
 
 void CVoiceCommandSet::LoadWakeWord() {
-    AppendTagsOf(ProgramFolder(), true);
+    Append(ReadTagsOf(ProgramFolder(), true));
+}
+
+CString CVoiceCommandSet::GetFolder() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_folder;
 }
 
 BOOL CVoiceCommandSet::HasName(const CString& name) const {
+    std::lock_guard<std::mutex> hold(m_lock);
     return std::any_of(m_commands.begin(), m_commands.end(),
                        [&](const CVoiceCommand& c) { return c.GetName() == name; });
 }
 
 void CVoiceCommandSet::ForEach(void (*callback)(int32_t id, const CString& name)) const {
-    for (const CVoiceCommand& c : m_commands)
-        callback(c.GetId(), c.GetName());
+    // The callback runs outside the lock: it may ask the set again.
+    std::vector<std::pair<int32_t, CString>> entries;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (const CVoiceCommand& c : m_commands)
+            entries.emplace_back(c.GetId(), c.GetName());
+    }
+    for (const auto& [id, name] : entries)
+        callback(id, name);
 }
 
 CString CVoiceCommandSet::GetNameById(int32_t id) const {
+    std::lock_guard<std::mutex> hold(m_lock);
     for (const CVoiceCommand& c : m_commands) {
         if (c.GetId() == id)
             return c.GetName();
@@ -90,6 +125,7 @@ CString CVoiceCommandSet::GetNameById(int32_t id) const {
 }
 
 CVoiceCommand CVoiceCommandSet::FindWakeWord() const {
+    std::lock_guard<std::mutex> hold(m_lock);
     for (const CVoiceCommand& c : m_commands) {
         if (c.GetId() == kWakeWordId)
             return c;
@@ -98,7 +134,10 @@ CVoiceCommand CVoiceCommandSet::FindWakeWord() const {
 }
 
 CString CVoiceCommandSet::FolderOf(int32_t id) const {
-    return id == kWakeWordId ? ProgramFolder() : m_folder;
+    if (id == kWakeWordId)
+        return ProgramFolder();
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_folder;
 }
 
 std::optional<int32_t> CVoiceCommandSet::AddSample(int32_t id, const CString& name,
@@ -106,6 +145,7 @@ std::optional<int32_t> CVoiceCommandSet::AddSample(int32_t id, const CString& na
     CVoiceCommand entry(id, name);
     if (!entry.TrainAndSave(recording, FolderOf(id)))
         return std::nullopt;
+    std::lock_guard<std::mutex> hold(m_lock);
     m_commands.push_back(std::move(entry));
     return id;
 }
@@ -130,6 +170,7 @@ void CVoiceCommandSet::DeleteSample(int32_t id) {
     const CString folder = FolderOf(id);
     DeleteFileW(FeatureFilePath(folder, id));
     DeleteFileW(SampleFilePath(folder, id));
+    std::lock_guard<std::mutex> hold(m_lock);
     auto it = std::find_if(m_commands.begin(), m_commands.end(),
                            [&](const CVoiceCommand& c) { return c.GetId() == id; });
     if (it != m_commands.end())
@@ -185,7 +226,9 @@ void CVoiceCommandSet::RecognizeRecording(const std::vector<int16_t>& recording)
     CSpeechEngine& engine = GetSpeechEngine();
     float best = kNoMatchDistance;
     const CVoiceCommand* closest = nullptr;
-    for (const CVoiceCommand& c : m_commands) {
+    // Matched against a copy: the voice page may change the list meanwhile.
+    const std::vector<CVoiceCommand> commands = Snapshot();
+    for (const CVoiceCommand& c : commands) {
         const float d = c.Distance(engine, utterance.frames);
         if (d < best) {
             best = d;

@@ -1,10 +1,13 @@
 // The samples of the shown device and the wake word: loading them when a device opens,
 // recording, playing and deleting them, recognising one spoken command, and the wake-word
 // listener's start and stop. One set serves the whole process, on the user-interface thread
-// (and on the listener's thread for the voice step it runs after a hit).
+// (and on the listener's thread for the voice step it runs after a hit). The list and the
+// folder are read and changed under the set's lock, so a recognition on another thread never
+// meets the voice page changing them.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -32,7 +35,7 @@ class CVoiceCommandSet {
     CString GetNameById(int32_t id) const;
     // A copy of the wake word, or an entry without templates when none was recorded.
     CVoiceCommand FindWakeWord() const;
-    const CString& GetFolder() const { return m_folder; }
+    CString GetFolder() const;
     const CString& GetRecognizedName() const { return m_recognized; }
 
     // Record three seconds and keep them as a sample; nothing (no files, no entry) when nobody
@@ -71,8 +74,13 @@ class CVoiceCommandSet {
   private:
     CVoiceCommandSet();
     CString FolderOf(int32_t id) const;
-    void AppendTagsOf(const CString& folder, bool wakeWordOnly);
+    // The entries of the folder's feature files (only the wake word's, when asked), in the
+    // order the search gives them.
+    static std::vector<CVoiceCommand> ReadTagsOf(const CString& folder, bool wakeWordOnly);
+    void Append(std::vector<CVoiceCommand> entries);
+    std::vector<CVoiceCommand> Snapshot() const;
 
+    mutable std::mutex m_lock;
     CString m_folder;
     std::vector<CVoiceCommand> m_commands;
     CString m_recognized;

@@ -405,7 +405,7 @@ TEST(Text, SampleIsTheSameOnEveryDrawingAndSurvivesAPngRoundTrip) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             ASSERT_EQ(pixels[static_cast<size_t>(y) * w + x], first.at(x, y)) << x << "," << y;
-    EXPECT_GT(first.count(RGB(0, 0, 255)), 30);
+    EXPECT_GT(first.count(RGB(0, 0, 255)), 20); // the bold line is drawn in full ink
 }
 
 } // namespace

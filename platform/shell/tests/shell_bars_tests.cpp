@@ -67,7 +67,7 @@ TEST_F(ShellBarsTest, DoneButtonAndNavigationBarTitle) {
 }
 
 // The taskbar's "ok" is drawn for the window in front that asked for it while it keeps the
-// taskbar; a dialog set up by SHInitDialog keeps its ok in its caption.
+// taskbar; a dialog set up by SHInitDialog keeps its ok in its caption when it has one.
 TEST_F(ShellBarsTest, TheTaskbarOkServesThePlainWindowInFrontThatAskedForIt) {
     HWND plain = make_window(L"Plain", WS_VISIBLE | WS_POPUP, 0, 26, 240, 268);
     SetForegroundWindow(plain);
@@ -82,7 +82,13 @@ TEST_F(ShellBarsTest, TheTaskbarOkServesThePlainWindowInFrontThatAskedForIt) {
     EXPECT_TRUE(SHFullScreen(plain, SHFS_SHOWTASKBAR));
     SHINITDLGINFO info{SHIDIM_FLAGS, plain, SHIDIF_DONEBUTTON};
     EXPECT_TRUE(SHInitDialog(&info));
+    EXPECT_EQ(done_button_window(), plain) << "a dialog without a caption: ok in the top bar";
+    HWND captioned = make_window(L"Captioned", WS_VISIBLE | WS_POPUP | WS_CAPTION, 0, 26, 240, 268);
+    SetForegroundWindow(captioned);
+    info.hDlg = captioned;
+    EXPECT_TRUE(SHInitDialog(&info));
     EXPECT_EQ(done_button_window(), nullptr) << "a dialog's ok stays in its caption";
+    DestroyWindow(captioned);
     DestroyWindow(plain);
 }
 

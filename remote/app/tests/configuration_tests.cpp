@@ -80,6 +80,37 @@ TEST_F(Configuration, GoldenFileIsWrittenBackByteForByteAtExit) {
     EXPECT_EQ(ReadConfig(), image);
 }
 
+// A file written by an earlier version may name a device twice: the first entry and its
+// settings stay, the rest of the file is still read, and the file is written back with one.
+TEST_F(Configuration, ADeviceNamedTwiceIsReadOnceWithItsFirstSettings) {
+    FileBytes b = Header(1, 1, 3, u"TV");
+    b.u16(4).str(u"TV").str(u"").str(u"\\tick.wav").u32(0x00102030);
+    b.u16(0).str(u"TV").str(u"").str(u"").u32(0x00C8C8C8);
+    b.u16(0).str(u"DVD").str(u"").str(u"").u32(0x00C8C8C8);
+    b.str(u"COM3:").u32(2);
+    WriteConfig(b.bytes());
+    CQuilApp app;
+    app.LoadConfiguration();
+    const auto& devices = app.GetDeviceSet().GetDevices();
+    ASSERT_EQ(devices.GetCount(), 2);
+    EXPECT_EQ(devices.GetHead().m_name, L"TV");
+    EXPECT_TRUE(devices.GetHead().m_soundsOn);
+    EXPECT_EQ(devices.GetHead().m_backgroundColor, 0x00102030u);
+    EXPECT_EQ(devices.GetTail().m_name, L"DVD");
+    EXPECT_EQ(app.GetIrPort(), L"COM3:");
+    EXPECT_EQ(app.GetButtonRotation(), 2u);
+    ASSERT_TRUE(app.GetDeviceSet().SelectNext());
+    EXPECT_EQ(app.GetCurrentDeviceName(), L"DVD");
+    ASSERT_TRUE(app.GetDeviceSet().SelectNext());
+    EXPECT_EQ(app.GetCurrentDeviceName(), L"TV");
+    app.ExitInstance();
+    FileBytes expected = Header(1, 1, 2, u"TV");
+    expected.u16(4).str(u"TV").str(u"").str(u"\\tick.wav").u32(0x00102030);
+    expected.u16(0).str(u"DVD").str(u"").str(u"").u32(0x00C8C8C8);
+    expected.str(u"COM3:").u32(2);
+    EXPECT_EQ(ReadConfig(), expected.bytes());
+}
+
 TEST_F(Configuration, ChangesMadeDuringTheRunAreWrittenAtExit) {
     CQuilApp app;
     app.LoadConfiguration(); // no file: construction defaults

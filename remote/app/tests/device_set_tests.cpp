@@ -52,7 +52,7 @@ TEST(DeviceSet, NextAndPreviousWrapAround) {
     } cases[] = {
         {{L"A", L"B", L"C"}, L"A", L"B", L"C"}, {{L"A", L"B", L"C"}, L"B", L"C", L"A"},
         {{L"A", L"B", L"C"}, L"C", L"A", L"B"}, {{L"A"}, L"A", L"A", L"A"},
-        {{L"A", L"B", L"A"}, L"A", L"B", L"A"}, // the first of two equal names counts
+        {{L"A", L"B", L"A"}, L"A", L"B", L"B"}, // a name added again is kept once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.current)));
@@ -109,6 +109,29 @@ TEST(DeviceSet, RetainKeepsTheSettingsOfDevicesStillChosen) {
     EXPECT_TRUE(set.GetCurrentEntry().m_picturePath.IsEmpty()) << "a new device starts afresh";
 }
 
+// Two entries of one name would hold next and previous on the second for ever.
+TEST(DeviceSet, ANameIsKeptOnceWhicheverWayItComesTwice) {
+    CDeviceSet set;
+    set.Add(L"TV");
+    set.SetCurrentName(L"TV");
+    set.GetCurrentEntry().m_soundsOn = TRUE;
+    CStringArray names;
+    for (const wchar_t* name : {L"DVD", L"TV", L"DVD", L"TV", L"tv"})
+        names.Add(name);
+    set.Retain(names);
+    std::vector<CString> order;
+    for (POSITION pos = set.GetDevices().GetHeadPosition(); pos;)
+        order.push_back(set.GetDevices().GetNext(pos).m_name);
+    EXPECT_EQ(order, (std::vector<CString>{L"DVD", L"TV", L"tv"})) << "names differ by case";
+    EXPECT_TRUE(set.GetCurrentEntry().m_soundsOn);
+    std::vector<CString> visited;
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(set.SelectNext());
+        visited.push_back(set.GetCurrentName());
+    }
+    EXPECT_EQ(visited, (std::vector<CString>{L"tv", L"DVD", L"TV"}));
+}
+
 TEST(DeviceSet, OnlyMembersBecomeCurrent) {
     CDeviceSet set;
     set.Add(L"A");
@@ -132,7 +155,7 @@ TEST(QuilApp, AccessorsReadAndChangeTheSetInMemory) {
     EXPECT_FALSE(fallback.m_pictureOn);
 
     WithDevices(app, {L"TV", L"TV"});
-    EXPECT_EQ(app.GetDeviceSet().GetDevices().GetCount(), 2);
+    EXPECT_EQ(app.GetDeviceSet().GetDevices().GetCount(), 1) << "a name is in the set once";
     EXPECT_TRUE(app.HasDevice(L"TV"));
     EXPECT_FALSE(app.HasDevice(L"tv"));
     CDeviceEntry& tv = app.GetCurrentDeviceEntry();

@@ -130,34 +130,45 @@ TEST_F(SelectDeviceTest, NothingCheckedLeavesNoCurrentDevice) {
     EXPECT_TRUE(app.GetCurrentDeviceName().IsEmpty());
 }
 
-TEST_F(SelectDeviceTest, DeleteByTapAndHoldRemovesThatItemsFileOnly) {
+TEST_F(SelectDeviceTest, AQdvAndACcfOfOneNameAreOneItemAndDeleteRemovesBoth) {
     WriteDevice(L"Home", 0); // a ".qdv" beside the ".ccf" of the same name
     app.AddDevice(L"Home");
     OpenSelect();
-    ASSERT_EQ(ListItemCount(list_), 5);
-    int ccf = -1;
-    for (int i = 0; i < ListItemCount(list_); ++i) {
-        LVITEMW item{};
-        item.mask = LVIF_IMAGE;
-        item.iItem = i;
-        SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        if (ListItemText(list_, i) == L"Home" && item.iImage == 2)
-            ccf = i;
-    }
-    ASSERT_GE(ccf, 0);
-    driver.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
-    HoldListItem(list_, ccf);
-    EXPECT_EQ(ListItemCount(list_), 4);
-    EXPECT_FALSE(device.exists(L"\\Program Files\\ZirkRemote\\Devices\\Home.ccf"));
-    EXPECT_TRUE(device.exists(L"\\Program Files\\ZirkRemote\\Devices\\Home.qdv"));
-    EXPECT_TRUE(app.HasDevice(L"Home")) << "its other file keeps it in the set";
-    EXPECT_TRUE(handheld::message_boxes::shown().empty()) << "Delete asks nothing";
+    ASSERT_EQ(ListItemCount(list_), 4) << "one item per name";
+    int home = ItemNamed(L"Home");
+    ASSERT_GE(home, 0);
+    EXPECT_TRUE(Checked(home));
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = home;
+    SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 0) << "the receiver file, which the name opens";
 
     driver.respond(L"popup_menu", handheld::menus::choose(L"Delete"));
-    HoldListItem(list_, ItemNamed(L"Home"));
+    HoldListItem(list_, home);
+    EXPECT_EQ(ItemNamed(L"Home"), -1);
+    EXPECT_FALSE(device.exists(L"\\Program Files\\ZirkRemote\\Devices\\Home.ccf"));
     EXPECT_FALSE(device.exists(L"\\Program Files\\ZirkRemote\\Devices\\Home.qdv"));
     EXPECT_FALSE(app.HasDevice(L"Home")) << "without a file it leaves the set";
-    EXPECT_EQ(ItemNamed(L"Home"), -1);
+    EXPECT_TRUE(handheld::message_boxes::shown().empty()) << "Delete asks nothing";
+}
+
+// A save that stopped between its two renames leaves "<name>.qdv.old" and no "<name>.qdv": the
+// list puts it back. A file whose name the program would refuse to open is not offered.
+TEST_F(SelectDeviceTest, AnInterruptedSaveIsPutBackAndUnopenableNamesAreNotListed) {
+    const std::wstring folder = L"\\Program Files\\ZirkRemote\\Devices\\";
+    std::string dvd = device.read_file(folder + L"DVD.qdv");
+    device.write_file(folder + L"DVD.qdv.old", dvd);
+    device.write_file(folder + L"DVD.qdv.new", dvd);
+    ASSERT_TRUE(DeleteFileW((folder + L"DVD.qdv").c_str()));
+    device.write_file(folder + L"..qdv", device.read_file(folder + L"TV.qdv"));
+    OpenSelect();
+    std::vector<std::wstring> names;
+    for (int i = 0; i < ListItemCount(list_); ++i)
+        names.push_back(ListItemText(list_, i));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"DVD", L"Home", L"Lights", L"TV"}));
+    EXPECT_EQ(device.read_file(folder + L"DVD.qdv"), dvd);
+    EXPECT_FALSE(device.exists(folder + L"DVD.qdv.old"));
 }
 
 class CreateDeviceTest : public SelectDeviceTest {
@@ -250,6 +261,10 @@ TEST_F(CreateDeviceTest, BadInputIsRefusedWithAMessageAndWritesNothing) {
         {"slash", L"a/b", 0, nullptr},
         {"colon", L"C:radio", 0, nullptr},
         {"dots", L"..", 0, nullptr},
+        {"one dot", L".", 0, nullptr},
+        {"three dots", L"...", 0, nullptr},
+        {"a dot at the end", L"a.", 0, nullptr},
+        {"a blank at the end", L"Radio ", 0, nullptr},
         {"star", L"TV*", 0, nullptr},
     };
     OpenCreate();

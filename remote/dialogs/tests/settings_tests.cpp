@@ -99,8 +99,6 @@ class SettingsTest : public ::testing::Test {
         ASSERT_NE(control, nullptr) << "control " << id;
         Tap(control);
     }
-    // A click without a tap: the page's lowest buttons lie under the sheet's tabs here.
-    void Click(UINT id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
     bool Checked(UINT id) const {
         return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
@@ -108,11 +106,17 @@ class SettingsTest : public ::testing::Test {
     void SetText(UINT id, const wchar_t* text) {
         SendMessageW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     }
-    // Taps the page's tab along the bottom of the sheet (each at least 40 pixels wide).
+    // Taps the page's tab in the strip along the bottom of the sheet, above its command bar
+    // (each tab at least 40 pixels wide).
     void ShowPage(int index) {
-        RECT sheet{};
-        GetWindowRect(Sheet(), &sheet);
-        driver_.tap(20 + 40 * index, sheet.bottom - 11);
+        for (const auto& child : handheld::user::child_windows(Sheet())) {
+            if (child.class_name == L"ClassLibSheetTabs") {
+                driver_.tap(child.rect.left + 20 + 40 * index,
+                            (child.rect.top + child.rect.bottom) / 2);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the sheet has no tabs";
     }
     void Close(int command) {
         PostMessageW(Sheet(), WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -277,12 +281,18 @@ TEST_F(SettingsTest, VoicePageRecordsPlaysAndDeletes) {
     EXPECT_EQ(Offered(), (std::vector<std::wstring>{L"Channel down", L"Mute"}));
     EXPECT_TRUE(device_.exists(L"\\Program Files\\ZirkRemote\\0.wav"));
 
+    // "Play" plays the selected sample.
+    handheld::audio::clear_played_sounds();
+    SendMessageW(Control(1002), LB_SETCURSEL, 0, 0); // Power
+    TapControl(1003);
+    EXPECT_EQ(handheld::audio::played_sounds().size(), 1u) << "\"Play\" plays the sample";
+
     // "Delete" offers a name again; "Delete All" keeps the wake word, which "Delete" takes.
     SendMessageW(Control(1002), LB_SETCURSEL, 2, 0); // Mute
-    Click(1004);
+    TapControl(1004);
     EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Power", L"<Magic word>"}));
     EXPECT_EQ(Offered(), (std::vector<std::wstring>{L"Channel down", L"Mute", L"Mute"}));
-    Click(1005);
+    TapControl(1005);
     EXPECT_EQ(Listed(), std::vector<std::wstring>{L"<Magic word>"});
     EXPECT_TRUE(device_.exists(L"\\Program Files\\ZirkRemote\\0.tag"));
     std::vector<std::wstring> left;
@@ -291,7 +301,7 @@ TEST_F(SettingsTest, VoicePageRecordsPlaysAndDeletes) {
               INVALID_HANDLE_VALUE)
         << "the device's samples are gone";
     SendMessageW(Control(1002), LB_SETCURSEL, 0, 0);
-    Click(1004);
+    TapControl(1004);
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(Offered().front(), L"<Magic word>");
     Close(IDCANCEL);

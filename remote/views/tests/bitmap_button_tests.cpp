@@ -18,6 +18,11 @@
 
 namespace {
 
+// Title ink: smoothed text leaves few pixels of the pure colour, so any strongly blue pixel counts.
+bool IsTitleBlue(COLORREF c) {
+    return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) >= 200;
+}
+
 using handheld::screen::Orientation;
 using handheld::testing::Driver;
 using views_test::MakeBitmap;
@@ -219,7 +224,7 @@ TEST_F(BitmapButtonTest, ADialogPaintsItsTitleLineOnlyWithATitle) {
         int blue = 0;
         for (int y = 5; y < 20; ++y)
             for (int x = 5; x < 100; ++x)
-                blue += shot.at(origin.x + x, origin.y + y) == RGB(0, 0, 255);
+                blue += IsTitleBlue(shot.at(origin.x + x, origin.y + y));
         EXPECT_EQ(blue > 0, titled);
         EXPECT_EQ(shot.at(origin.x + 120, origin.y + 25) == RGB(0, 0, 0), titled);
         driver.press_key(VK_ESCAPE);
@@ -252,7 +257,7 @@ TEST_F(BitmapButtonTest, ASettingsPagePaintsItsHeader) {
     int rightmostBlue = 0;
     for (int y = 5; y < 20; ++y)
         for (int x = 5; x < 200; ++x)
-            if (shot.at(origin.x + x, origin.y + y) == RGB(0, 0, 255))
+            if (IsTitleBlue(shot.at(origin.x + x, origin.y + y)))
                 rightmostBlue = std::max(rightmostBlue, x);
     // "Settings : Sounds" reaches further than "Settings : " alone would.
     EXPECT_GT(rightmostBlue, 70);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr UINT kRunOnProgram = WM_APP + 1;
 
-// The main frame's part: the screen's turns and the activation reach the panel.
+// The main frame's part: the screen's turns reach the panel.
 class TestFrame : public CWnd {
   public:
     CPanelHostWnd* host = nullptr;
@@ -31,10 +31,6 @@ class TestFrame : public CWnd {
         ::RedrawWindow(m_hWnd, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
-    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized) {
-        if (host && host->m_hWnd)
-            host->SendMessage(WM_ACTIVATE, MAKEWPARAM(state, minimized), 0);
-    }
     LRESULT OnRun(WPARAM, LPARAM lp) {
         (*reinterpret_cast<const std::function<void()>*>(lp))();
         return 0;
@@ -44,7 +40,6 @@ class TestFrame : public CWnd {
 
 BEGIN_MESSAGE_MAP(TestFrame, CWnd)
 ON_WM_SETTINGCHANGE()
-ON_WM_ACTIVATE()
 ON_MESSAGE(kRunOnProgram, OnRun)
 END_MESSAGE_MAP()
 

@@ -1,7 +1,9 @@
 // The remote panel headless, as the program shows it: a full-screen top-level window (standing in
-// for the main frame: it passes on the screen's turns and its activation) with the panel host
-// as its child at the top-left corner, running its own message loop on the driver's program
-// thread with the class library's pre-translation (hot keys). Panel points are screen points.
+// for the main frame: it passes on the screen's turns) with the panel host as its child at the
+// top-left corner, running its own message loop on the driver's program thread with the class
+// library's pre-translation (hot keys). Panel points are screen points. The remote's activation
+// reaches the host from the remote view, which the tests play themselves; the whole road from
+// the real frame is tested end to end in tests/.
 #pragma once
 
 #include <memory>

@@ -138,15 +138,16 @@ TEST_F(RemotePanel, AHardwareKeySendsOnlyWhileTheRemoteIsActive) {
     Settle();
     EXPECT_EQ(Sent(), (std::vector<NecFrame>{{kAddress, kPower}}));
 
-    // Another window becomes active: the keys go back to the system.
+    // The remote is no longer active (as the remote view tells the host): the keys go back to
+    // the system.
     ir::clear_output();
-    OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_INACTIVE, 0); });
+    OnProgram([&] { host_->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0); });
     driver_.press_hardware_key(VK_APP1);
     Settle();
     EXPECT_TRUE(Sent().empty());
 
     // Active again, then the panel is re-created (the function-panel toggle): its keys count.
-    OnProgram([&] { ::SendMessageW(frame_, WM_ACTIVATE, WA_ACTIVE, 0); });
+    OnProgram([&] { host_->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0); });
     OnProgram([&] { host_->CreatePanelView(kMainPanel); });
     driver_.press_hardware_key(VK_APP1);
     Settle();

@@ -3,7 +3,9 @@
 // recognising one spoken command.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/media/play_sound.h"
 #include "remote/voice/feature_file.h"
@@ -160,6 +162,33 @@ TEST_F(VoiceSetTest, RecognisesAnotherRenditionAndNothingElse) {
     EXPECT_EQ(Recognise("radio", kOther), CString()) << "a word unlike every sample";
     Set().Execute(&target_);
     EXPECT_EQ(target_.executed.size(), 1u);
+}
+
+TEST_F(VoiceSetTest, ARecognitionMeetsTheListWholeWhileItChanges) {
+    // The wake word's voice step recognises on a thread of its own; the voice page adds and
+    // deletes samples on the user-interface thread meanwhile.
+    SKIP_WITHOUT_TOOLS();
+    const std::optional<SpokenWord> power = words_.Say("power", {});
+    const std::optional<SpokenWord> radio = words_.Say("radio", kOther);
+    ASSERT_TRUE(power && radio);
+    std::atomic<bool> done{false};
+    std::atomic<int> recognitions{0};
+    std::thread listener([&] {
+        while (!done || recognitions == 0) {
+            Set().RecognizeRecording(radio->recording);
+            ++recognitions;
+        }
+    });
+    constexpr int32_t kSamples = 40;
+    for (int32_t id = 1; id <= kSamples; ++id) {
+        EXPECT_TRUE(Set().AddSample(id, L"Power", power->recording));
+        if (id % 2 == 0)
+            Set().DeleteSample(id - 1);
+    }
+    done = true;
+    listener.join();
+    EXPECT_EQ(Entries().size(), size_t{kSamples / 2});
+    EXPECT_EQ(Set().GetRecognizedName(), CString()) << "\"radio\" is unlike \"power\"";
 }
 
 } // namespace

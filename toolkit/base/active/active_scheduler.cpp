@@ -1,6 +1,7 @@
 #include "toolkit/base/active/active_scheduler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/base/active/active_object.h"
 #include "toolkit/base/app/application.h"
@@ -93,25 +94,45 @@ void CActiveScheduler::cancel(CActive& object) {
         actives_.remove(&object);
         return;
     }
+    const std::optional<int> quit = wait_for_completion(object);
+    // Whatever ended the wait, the cancelled object never runs.
+    object.active_ = false;
+    actives_.remove(&object);
+    while (!pending_actives_.empty()) {
+        CActive* next = pending_actives_.front();
+        pending_actives_.pop_front();
+        process_actives(next);
+    }
+    // The loop that runs the program must still see the quit that arrived during the wait.
+    if (quit) {
+        PostQuitMessage(*quit);
+    }
+}
+
+std::optional<int> CActiveScheduler::wait_for_completion(const CActive& object) {
+    std::optional<int> quit;
     MSG msg{};
-    // A failed retrieval (the window gone) ends the wait like WM_QUIT does, rather than spinning.
-    while (GetMessageW(&msg, window_, active_object_message, active_object_message) > 0) {
+    while (true) {
+        const BOOL got = GetMessageW(&msg, window_, active_object_message, active_object_message);
+        if (got == 0) {
+            // A quit does not end the wait: the completion that DoCancel promised is still due
+            // and would otherwise run the cancelled object later.
+            quit = static_cast<int>(msg.wParam);
+            continue;
+        }
+        if (got < 0) {
+            // The window is gone: no completion can arrive any more.
+            return quit;
+        }
         auto* completed = reinterpret_cast<CActive*>(msg.wParam);
         if (completed == &object) {
-            object.active_ = false;
-            remove_one(actives_, &object);
-            break;
+            return quit;
         }
         if (!completed->active_) {
             gluck(L"CActiveScheduler::cancel",
                   L"Object to be added to pending_actives is not marked as active");
         }
         pending_actives_.push_back(completed);
-    }
-    while (!pending_actives_.empty()) {
-        CActive* next = pending_actives_.front();
-        pending_actives_.pop_front();
-        process_actives(next);
     }
 }
 

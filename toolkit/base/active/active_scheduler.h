@@ -3,6 +3,7 @@
 #pragma once
 
 #include <list>
+#include <optional>
 
 #include "platform/user/user.h"
 
@@ -22,7 +23,8 @@ class CActiveScheduler {
     // Any thread: posts the completion.
     void notify(CActive& object);
     // Cancels the object's request and waits for its completion; completions of other objects
-    // taken meanwhile run afterwards, in their order.
+    // taken meanwhile run afterwards, in their order. A quit taken during the wait is posted
+    // again once the wait is over.
     void cancel(CActive& object);
     // Runs one completion.
     void process_actives(CActive* object);
@@ -31,6 +33,9 @@ class CActiveScheduler {
     size_t active_count() const { return actives_.size(); }
 
   private:
+    // Takes completions until the object's own arrives; those of others wait in
+    // pending_actives_. Answers the exit code of a quit taken meanwhile.
+    std::optional<int> wait_for_completion(const CActive& object);
     static LRESULT window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     std::list<CActive*> actives_;

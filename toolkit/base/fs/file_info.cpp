@@ -44,6 +44,11 @@ bool FileInfo::is_read_only() const {
 }
 
 bool FileInfo::set_read_only(bool flag) {
+    // A file that was not found has no attributes to change; its all-ones value would pass
+    // for read-only (and, cleared of that bit, is no set of attributes to give a file).
+    if (!exists()) {
+        return false;
+    }
     DWORD wanted = flag ? (attributes_ | read_only_bit) : (attributes_ & ~read_only_bit);
     if (wanted == attributes_) {
         return true;
@@ -81,6 +86,14 @@ bool FileInfo::create_subdirectory(const std::wstring& name) {
     bool done = CreateDirectoryW(expand_path_macros(join_path(path_, name)).c_str(), nullptr);
     last_error_ = GetLastError();
     return done;
+}
+
+double free_disk_space(const std::wstring& path) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(expand_path_macros(path).c_str(), &available, nullptr, nullptr)) {
+        return 0;
+    }
+    return static_cast<double>(available.QuadPart);
 }
 
 void make_directories(const std::wstring& path) {

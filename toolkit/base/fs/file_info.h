@@ -20,6 +20,7 @@ class FileInfo {
     DWORD last_error() const { return last_error_; }
     DWORD attributes() const { return attributes_; }
 
+    // False for a file that was not found.
     bool set_read_only(bool flag);
     bool remove();
     bool copy_to(const std::wstring& destination);
@@ -36,6 +37,8 @@ class FileInfo {
     DateTime time_;
 };
 
+// The bytes available to the caller on the volume of the path; 0 when that cannot be asked.
+double free_disk_space(const std::wstring& path);
 // Creates the folder and every missing parent, from the root down; failures are ignored.
 void make_directories(const std::wstring& path);
 void delete_file(const std::wstring& path);

@@ -11,6 +11,8 @@ namespace {
 struct LogState {
     std::mutex switching;
     std::shared_ptr<TextStreamOut> current = std::make_shared<NullTextStreamOut>();
+    // The current stream while it is the log file.
+    std::shared_ptr<LogFileStream> file;
     bool on = false;
 };
 
@@ -33,12 +35,18 @@ LogStream log_stream() {
     bool on = logging_wanted();
     LogState& log = state();
     // Writers hold the stream they got until their statement ends, so a switch here never
-    // destroys a stream that another thread is writing through: the last holder closes it.
+    // destroys a stream that another thread is writing through. Its file is closed here all
+    // the same: a holder must not keep the next log from opening the file.
     std::lock_guard<std::mutex> hold(log.switching);
     if (on != log.on) {
         log.on = on;
+        if (log.file) {
+            log.file->close();
+            log.file.reset();
+        }
         if (on) {
-            log.current = std::make_shared<LogFileStream>(L"%app_full_name%.txt");
+            log.file = std::make_shared<LogFileStream>(L"%app_full_name%.txt");
+            log.current = log.file;
         } else {
             log.current = std::make_shared<NullTextStreamOut>();
         }

@@ -14,6 +14,9 @@ FileTextStreamOut::FileTextStreamOut(const std::wstring& path)
 FileTextStreamOut::~FileTextStreamOut() = default;
 
 void FileTextStreamOut::write(const wchar_t* begin, const wchar_t* end) {
+    if (!file_) {
+        return;
+    }
     // UTF-16LE on disk: two bytes a unit.
     std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(end - begin) * 2);
@@ -25,7 +28,13 @@ void FileTextStreamOut::write(const wchar_t* begin, const wchar_t* end) {
 }
 
 void FileTextStreamOut::flush() {
-    file_->flush();
+    if (file_) {
+        file_->flush();
+    }
+}
+
+void FileTextStreamOut::close_file() {
+    file_.reset();
 }
 
 void LogFileStream::write(const wchar_t* begin, const wchar_t* end) {
@@ -36,4 +45,9 @@ void LogFileStream::write(const wchar_t* begin, const wchar_t* end) {
 void LogFileStream::flush() {
     std::lock_guard<CriticalSection> hold(lock_);
     FileTextStreamOut::flush();
+}
+
+void LogFileStream::close() {
+    std::lock_guard<CriticalSection> hold(lock_);
+    close_file();
 }

@@ -31,6 +31,10 @@ class FileTextStreamOut : public TextStreamOut {
     void write(const wchar_t* begin, const wchar_t* end) override;
     void flush() override;
 
+  protected:
+    // Closes the file at once; later writes and flushes do nothing.
+    void close_file();
+
   private:
     std::unique_ptr<File> file_;
 };
@@ -41,6 +45,9 @@ class LogFileStream : public FileTextStreamOut {
     using FileTextStreamOut::FileTextStreamOut;
     void write(const wchar_t* begin, const wchar_t* end) override;
     void flush() override;
+    // Closes the file after any write in progress, so that a new log can open it while this
+    // stream is still held; what is written through it afterwards is dropped.
+    void close();
 
   private:
     CriticalSection lock_;

@@ -31,8 +31,14 @@ void CoverScanline::add_span(int32_t x, int32_t y, int32_t length, uint8_t cover
     }
     const auto column = static_cast<int32_t>(from);
     const auto n = static_cast<int32_t>(to - from);
+    const bool grows_last = span_count_ > 0 && column == last_x_ + 1;
+    // Columns given out of order, twice or for a second row each start a span of their own, so
+    // a row can be given more spans than it has columns: those beyond the table are left out.
+    if (!grows_last && span_count_ == capacity_) {
+        return;
+    }
     std::memset(covers_.get() + column, cover, static_cast<size_t>(n));
-    if (span_count_ > 0 && column == last_x_ + 1) {
+    if (grows_last) {
         span_lengths_[span_count_ - 1] = static_cast<uint16_t>(span_lengths_[span_count_ - 1] + n);
     } else {
         span_starts_[span_count_] = covers_.get() + column;

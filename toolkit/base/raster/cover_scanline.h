@@ -15,7 +15,8 @@ class CoverScanline {
     // Prepares a row for columns min_x to max_x; the arrays grow when they are too small.
     void reset(int32_t min_x, int32_t max_x, int32_t offset_x, int32_t offset_y);
     // Columns x to x + length - 1 get the cover; a span right after the last one grows it.
-    // Columns outside the prepared row are left out.
+    // Columns outside the prepared row are left out, and so is a new span once the row holds
+    // as many spans as it has room for columns.
     void add_span(int32_t x, int32_t y, int32_t length, uint8_t cover);
 
     uint32_t span_count() const { return span_count_; }

@@ -6,12 +6,31 @@
 #include "platform/kernel/threads.h"
 #include "toolkit/base/app/com_initializer.h"
 
+namespace {
+
+// Set on a thread whose own Thread object was destroyed from inside run: the thread procedure
+// must not touch that object again.
+thread_local bool own_object_destroyed = false;
+
+} // namespace
+
 Thread::~Thread() {
-    std::lock_guard<std::mutex> hold(handle_lock_);
-    if (handle_) {
-        CloseHandle(handle_);
-        handle_ = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(handle_lock_);
+        if (!handle_) {
+            return;
+        }
+        if (GetCurrentThreadId() == id_) {
+            // Destroyed by its own thread, which cannot wait for itself.
+            own_object_destroyed = true;
+            CloseHandle(handle_);
+            handle_ = nullptr;
+            return;
+        }
     }
+    // The thread procedure still uses this object after run returns: wait for it to end.
+    request_stop();
+    join();
 }
 
 bool Thread::start() {
@@ -33,7 +52,9 @@ DWORD Thread::thread_procedure(LPVOID self) {
     { std::lock_guard<std::mutex> hold(thread->handle_lock_); }
     auto com = std::make_unique<ComInitializer>();
     thread->run();
-    thread->release_after_run();
+    if (!own_object_destroyed) {
+        thread->release_after_run();
+    }
     com.reset();
     return 0;
 }
@@ -83,6 +104,21 @@ bool Thread::set_priority(int priority) {
 DWORD Thread::resume() {
     std::lock_guard<std::mutex> hold(handle_lock_);
     return handle_ ? ResumeThread(handle_) : 0xFFFFFFFFu;
+}
+
+DWORD Thread::suspend() {
+    {
+        std::lock_guard<std::mutex> hold(handle_lock_);
+        if (!handle_) {
+            return 0xFFFFFFFFu;
+        }
+        if (GetCurrentThreadId() != id_) {
+            return SuspendThread(handle_);
+        }
+    }
+    // Suspending itself the thread stops inside the call, so it must not hold the lock that
+    // resume takes.
+    return SuspendThread(GetCurrentThread());
 }
 
 void Thread::sleep(DWORD milliseconds) {

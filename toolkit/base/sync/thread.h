@@ -9,7 +9,10 @@
 class Thread {
   public:
     Thread() = default;
-    // Closes a handle that is still set; neither stops nor waits for the thread.
+    // A thread still running on another thread is asked to stop and waited for, since its
+    // procedure uses this object to the end; derived classes whose run uses their own members
+    // stop and join in their own destructors. Destroyed from inside its own run, it only
+    // closes the handle.
     virtual ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -25,7 +28,9 @@ class Thread {
     bool is_running() const;
     // -2 (lowest) to 2 (highest); values beyond are clamped.
     bool set_priority(int priority);
+    // The previous suspend count, or 0xFFFFFFFF when not running.
     DWORD resume();
+    DWORD suspend();
     static void sleep(DWORD milliseconds);
     DWORD id() const { return id_; }
 

@@ -36,6 +36,7 @@ MenuManagerImplPocket::MenuManagerImplPocket(bool soft_keys) : soft_keys_(soft_k
 MenuManagerImplPocket::~MenuManagerImplPocket() {
     if (info_.hwndMB)
         DestroyWindow(info_.hwndMB);
+    destroy_popups();
     if (has_toolbar_id_) {
         log_stream() << "~MenuManagerImplPocket() returning id"
                      << static_cast<int>(info_.nToolBarId) << "\n";
@@ -104,9 +105,17 @@ void MenuManagerImplPocket::clear() {
         for (LRESULT i = 0; i < count; ++i)
             SendMessageW(info_.hwndMB, TB_DELETEBUTTON, 0, 0);
     }
+    destroy_popups();
     ids_.assign(kFirstCommand, L"");
     targets_.assign(kFirstCommand, nullptr);
     command_count_ = kFirstCommand;
+}
+
+void MenuManagerImplPocket::destroy_popups() {
+    // The bar keeps only the handles of its buttons' popups; they are this manager's to destroy.
+    for (HMENU popup : popups_)
+        DestroyMenu(popup);
+    popups_.clear();
 }
 
 void MenuManagerImplPocket::update(Form& form) {
@@ -152,7 +161,9 @@ void MenuManagerImplPocket::add_buttons(const MenuItem& item, bool popup, bool n
     ids_.push_back(item.id);
     targets_.push_back(item.target);
     if (popup) {
-        button.dwData = reinterpret_cast<DWORD_PTR>(CreatePopupMenu());
+        HMENU menu = CreatePopupMenu();
+        popups_.push_back(menu);
+        button.dwData = reinterpret_cast<DWORD_PTR>(menu);
         button.fsStyle |= 0x88;
     }
     SendMessageW(info_.hwndMB, TB_INSERTBUTTON, static_cast<WPARAM>(position++),

@@ -41,6 +41,7 @@ class MenuManagerImplPocket : public MenuManager {
   private:
     void build(Form& form);
     void clear();
+    void destroy_popups();
     void add_buttons(const class MenuItem& item, bool popup, bool not_last, int& position);
     void load_bitmaps();
 
@@ -48,6 +49,8 @@ class MenuManagerImplPocket : public MenuManager {
     bool has_toolbar_id_ = false;
     std::vector<std::wstring> ids_;
     std::vector<OwnerInterface*> targets_;
+    // The drop-down popups of the bar's buttons, destroyed when the buttons go.
+    std::vector<HMENU> popups_;
     size_t command_count_ = 100;
     int first_bitmap_ = -1;
     int bitmap_count_ = 0;

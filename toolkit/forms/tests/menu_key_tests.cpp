@@ -1,4 +1,5 @@
 // Menus (the bar's providers, popups, context menus) and keys (text first, then key codes).
+#include <algorithm>
 #include <atomic>
 
 #include "platform/controls/toolbar.h"
@@ -199,6 +200,53 @@ TEST_F(MenuTest, AContextMenuAnswersTheChosenIdOrNothing) {
     ui->run([&] { chosen = PopupMenu::track(*form, items, {10, 10}, 0, 0, &chosen_target); });
     EXPECT_EQ(chosen, L"");
     EXPECT_EQ(chosen_target, nullptr);
+}
+
+class Bounded : public MenuTest {
+  protected:
+    // The drop-down popups of the bar's buttons now.
+    std::vector<HMENU> bar_popups() {
+        std::vector<HMENU> out;
+        auto count = SendMessageW(manager().menu_bar(), TB_BUTTONCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            TBBUTTON button{};
+            SendMessageW(manager().menu_bar(), TB_GETBUTTON, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&button));
+            if (button.dwData)
+                out.push_back(reinterpret_cast<HMENU>(button.dwData));
+        }
+        return out;
+    }
+};
+
+TEST_F(Bounded, EachRebuildOfTheBarDestroysThePopupsOfItsButtons) {
+    Provider tools(L"tools", L"Tools", 1, true);
+    Provider view(L"view", L"View", 2, true);
+    add(tools);
+    add(view);
+    std::vector<HMENU> seen;
+    for (int rebuild = 0; rebuild < 4; ++rebuild) {
+        auto popups = bar_popups();
+        ASSERT_EQ(popups.size(), 2u);
+        seen.insert(seen.end(), popups.begin(), popups.end());
+        ui->run([&] {
+            form->menu_providers().changed();
+            SendMessageW(form->window()->window(), WM_NULL, 0, 0);
+        });
+    }
+    auto live = [&] { return std::count_if(seen.begin(), seen.end(), IsMenu); };
+    EXPECT_EQ(live(), 0) << "popups of earlier bars are left";
+    // Those of the last bar go with its form.
+    seen = bar_popups();
+    ASSERT_EQ(seen.size(), 2u);
+    ui->run([&] {
+        form->menu_providers().remove(&tools);
+        form->menu_providers().remove(&view);
+        added.clear();
+        menu.reset();
+        form.reset();
+    });
+    EXPECT_EQ(live(), 0);
 }
 
 TEST(MenuItems, AnIndexOutsideTheChildrenIsFatal) {

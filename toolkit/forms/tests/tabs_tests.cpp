@@ -25,8 +25,8 @@ kind Bar
 kind Strip
   string KindScroll Bar
   string KindHScroll Bar
-  font ItemNormal "10 0 0 0 Tahoma"
-  font ItemSelection "10 1 0 0 Tahoma"
+  font ItemNormal "10 0 0 0 DejaVu Sans"
+  font ItemSelection "10 1 0 0 DejaVu Sans"
 kind Left
   picture Normal red 0 0 0 0 4 4 4 4 stretch
 kind Right

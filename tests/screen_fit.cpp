@@ -1,0 +1,195 @@
+#include "tests/screen_fit.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <optional>
+#include <sstream>
+
+#include "platform/controls/controls.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/unicode.h"
+#include "platform/shell/taskbar.h"
+#include "platform/user/window_manager.h"
+
+namespace screen_fit {
+namespace {
+
+using handheld::user::WindowInfo;
+
+bool IsClass(const WindowInfo& w, const wchar_t* name) {
+    if (w.class_name.size() != std::wcslen(name))
+        return false;
+    for (size_t i = 0; i < w.class_name.size(); ++i) {
+        if (std::towlower(w.class_name[i]) != std::towlower(name[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string Name(const WindowInfo& w) {
+    std::ostringstream out;
+    out << handheld::to_utf8(w.class_name) << " \"" << handheld::to_utf8(w.text) << "\" (id "
+        << GetDlgCtrlID(w.hwnd) << ")";
+    return out.str();
+}
+
+// The room a control draws its text in, and how it lays the text out there; nothing when the
+// control draws no text of its own.
+struct TextRoom {
+    RECT rect;
+    UINT format;
+    bool checkHeight;
+};
+
+std::optional<TextRoom> ButtonRoom(DWORD style, RECT client) {
+    const DWORD type = style & BS_TYPEMASK;
+    const UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    switch (type) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+        if (style & (BS_BITMAP | BS_ICON))
+            return std::nullopt;
+        // The face's edge.
+        return TextRoom{
+            {client.left + 2, client.top + 1, client.right - 2, client.bottom - 1}, lines, true};
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: {
+        // The box and the gap after it.
+        const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+        const int box = (radio ? 12 : 13) + 4;
+        return TextRoom{{client.left + box, client.top, client.right, client.bottom}, lines, true};
+    }
+    case BS_GROUPBOX:
+        // The caption sits in the frame's top line, 8 pixels in and with 2 after it.
+        return TextRoom{
+            {client.left + 8, client.top, client.right - 2, client.bottom}, DT_SINGLELINE, false};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TextRoom> StaticRoom(DWORD style, RECT client) {
+    const DWORD type = style & SS_TYPEMASK;
+    UINT format = 0;
+    if (type == SS_LEFTNOWORDWRAP)
+        format = DT_SINGLELINE;
+    else if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == 0x0B)
+        format = DT_WORDBREAK;
+    else
+        return std::nullopt;
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    if ((style & SS_CENTERIMAGE) && type != SS_LEFTNOWORDWRAP)
+        format = (format & ~DT_WORDBREAK) | DT_SINGLELINE;
+    return TextRoom{client, DT_EXPANDTABS | format, true};
+}
+
+void CheckText(const WindowInfo& w, std::vector<std::string>& faults) {
+    if (w.text.empty())
+        return;
+    const auto style = static_cast<DWORD>(GetWindowLongW(w.hwnd, GWL_STYLE));
+    RECT client{};
+    GetClientRect(w.hwnd, &client);
+    std::optional<TextRoom> room;
+    if (IsClass(w, WC_BUTTON))
+        room = ButtonRoom(style, client);
+    else if (IsClass(w, WC_STATIC))
+        room = StaticRoom(style, client);
+    if (!room)
+        return;
+    // The font the control draws with: the one it answers to WM_GETFONT.
+    auto font = reinterpret_cast<HFONT>(SendMessageW(w.hwnd, WM_GETFONT, 0, 0));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    const int width = room->rect.right - room->rect.left;
+    const int height = room->rect.bottom - room->rect.top;
+    RECT needed{0, 0, width, 0};
+    DrawTextW(dc, w.text.c_str(), static_cast<int>(w.text.size()), &needed,
+              room->format | DT_CALCRECT);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const int neededWidth = needed.right - needed.left;
+    const int neededHeight = needed.bottom - needed.top;
+    if (neededWidth > width || (room->checkHeight && neededHeight > height)) {
+        std::ostringstream out;
+        LOGFONTW face{};
+        GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT), sizeof face,
+                   &face);
+        out << Name(w) << ": in " << handheld::to_utf8(face.lfFaceName) << " " << face.lfHeight
+            << "/" << face.lfWeight << " its text needs " << neededWidth << " x " << neededHeight
+            << " pixels, it has " << width << " x " << height;
+        faults.push_back(out.str());
+    }
+}
+
+bool Inside(POINT p, const RECT& r) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+void CheckTap(const WindowInfo& w, std::vector<std::string>& faults) {
+    const POINT middle{(w.rect.left + w.rect.right) / 2, (w.rect.top + w.rect.bottom) / 2};
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    std::ostringstream out;
+    out << Name(w) << " at (" << middle.x << ", " << middle.y << "): ";
+    if (!Inside(middle, screen)) {
+        faults.push_back(out.str() + "off the screen");
+        return;
+    }
+    if (handheld::shell::done_button_window() &&
+        Inside(middle, handheld::shell::done_button_rect())) {
+        faults.push_back(out.str() + "under the top bar's ok");
+        return;
+    }
+    HWND hit = WindowFromPoint(middle);
+    if (hit == w.hwnd || IsChild(w.hwnd, hit))
+        return;
+    wchar_t className[64] = {};
+    wchar_t text[64] = {};
+    if (hit) {
+        GetClassNameW(hit, className, 64);
+        GetWindowTextW(hit, text, 64);
+    }
+    out << "a tap reaches " << handheld::to_utf8(className) << " \"" << handheld::to_utf8(text)
+        << "\" (id " << (hit ? GetDlgCtrlID(hit) : 0) << ")";
+    faults.push_back(out.str());
+}
+
+// A group box only frames the controls that lie in it: a tap there is meant for them.
+bool IsGroupBox(const WindowInfo& w) {
+    const auto style = static_cast<DWORD>(GetWindowLongW(w.hwnd, GWL_STYLE));
+    return IsClass(w, WC_BUTTON) && (style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// A dialog's empty menu bar: nothing on it to read or tap.
+bool IsEmptyBar(const WindowInfo& w) {
+    return IsClass(w, TOOLBARCLASSNAMEW) && SendMessageW(w.hwnd, TB_BUTTONCOUNT, 0, 0) == 0;
+}
+
+void CheckChildren(HWND parent, std::vector<std::string>& faults) {
+    for (const WindowInfo& child : handheld::user::child_windows(parent)) {
+        if (!IsWindowVisible(child.hwnd) || IsEmptyBar(child))
+            continue;
+        CheckText(child, faults);
+        if (IsWindowEnabled(child.hwnd) && !IsGroupBox(child))
+            CheckTap(child, faults);
+        CheckChildren(child.hwnd, faults);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> Faults(HWND window) {
+    std::vector<std::string> faults;
+    if (!IsWindow(window) || !IsWindowVisible(window)) {
+        faults.emplace_back("the window is not shown");
+        return faults;
+    }
+    CheckChildren(window, faults);
+    return faults;
+}
+
+} // namespace screen_fit
