@@ -41,5 +41,44 @@ TEST_F(AboutCommand, OpensFromTheMenuOnceAndClosesWithTheTaskbarOk) {
     EXPECT_TRUE(Exit());
 }
 
+// The skin gives "Visit the maker" white text, light orange (255, 226, 140) while pressed: the
+// pressed text is drawn in that colour, not with red and blue swapped.
+TEST_F(AboutCommand, ThePressedMakerButtonWritesInTheSkinsColour) {
+    ASSERT_TRUE(Start());
+    ChooseFromMenu(L"About");
+    ASSERT_TRUE(driver_.run_until([] { return about_form_open(); }));
+    driver_.run_until_idle();
+    auto about = driver_.find_window(L"", std::wstring(L"About"));
+    ASSERT_TRUE(about.has_value());
+    // The button's place in the portrait form (40, 194, 160 by 40), on the screen.
+    const RECT button{about->rect.left + 40, about->rect.top + 194, about->rect.left + 200,
+                      about->rect.top + 234};
+    const POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    auto count = [&](COLORREF colour) {
+        auto shot = driver_.screen();
+        int n = 0;
+        for (int y = button.top; y < button.bottom; ++y) {
+            for (int x = button.left; x < button.right; ++x)
+                n += shot.at(x, y) == colour;
+        }
+        return n;
+    };
+    const COLORREF skin = RGB(255, 226, 140), swapped = RGB(140, 226, 255);
+    EXPECT_EQ(count(skin), 0) << "not pressed yet";
+
+    driver_.stylus_down(middle.x, middle.y);
+    driver_.run_until_idle();
+    EXPECT_GT(count(skin), 20) << "the pressed text";
+    EXPECT_EQ(count(swapped), 0);
+    // Lifted away from the button: no link is opened.
+    driver_.stylus_move(middle.x, 5);
+    driver_.stylus_up(middle.x, 5);
+    driver_.run_until_idle();
+    EXPECT_EQ(count(skin), 0);
+    RECT ok = handheld::shell::done_button_rect();
+    Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    EXPECT_TRUE(driver_.run_until([] { return !about_form_open(); }));
+}
+
 } // namespace
 } // namespace program_test

@@ -135,6 +135,42 @@ TEST_F(MenuCommands, ModeChangesShowTheirHintsUntilTheUserStopsThem) {
     EXPECT_TRUE(HintWindows(driver_).empty());
 }
 
+// The hint's text is for reading: a tap on it neither shows a caret nor takes typing.
+TEST_F(MenuCommands, AHintsTextTakesNoCaretAndNoTyping) {
+    ASSERT_TRUE(Start());
+    ChooseFromMenu(L"Learning mode");
+    auto hints = WaitForHints(driver_, 1);
+    ASSERT_EQ(hints.size(), 1u);
+    HWND text = nullptr;
+    for (const auto& child : handheld::user::child_windows(hints[0].hwnd)) {
+        if (child.class_name == L"EDIT")
+            text = child.hwnd;
+    }
+    ASSERT_NE(text, nullptr);
+    const std::wstring before = EditText(hints[0].hwnd);
+    RECT r{};
+    GetWindowRect(text, &r);
+    auto pixels = [&] {
+        auto shot = driver_.screen();
+        std::vector<COLORREF> inside;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x)
+                inside.push_back(shot.at(x, y));
+        }
+        return inside;
+    };
+    const auto unfocused = pixels();
+
+    Tap(POINT{r.left + 2, r.top + 4}); // at the start of the first line
+    EXPECT_NE(handheld::input::text_target(), text) << "the text has not taken the focus";
+    EXPECT_TRUE(pixels() == unfocused) << "no caret appeared";
+    driver_.type_text(L"x");
+    EXPECT_EQ(EditText(hints[0].hwnd), before);
+    PostMessageW(hints[0].hwnd, WM_COMMAND, IDOK, 0);
+    for (int look = 0; look < 200 && !HintWindows(driver_).empty(); ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 TEST_F(MenuCommands, PortItemsNeverMeetOtherCommands) {
     // Five infrared ports: with ids counted from "<Auto>" the fifth would be "Learning mode".
     std::string text;

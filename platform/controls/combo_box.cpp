@@ -27,6 +27,9 @@ class ComboBox : public ControlWindow {
         return k == 0 ? CBS_DROPDOWNLIST : k; // a combo box without a kind drops a list down
     }
     bool simple() const { return kind() == CBS_SIMPLE; }
+    // Without WS_BORDER the field draws its own one-pixel frame inside the window, as the
+    // handheld's combo boxes always show one.
+    int own_frame() const { return (style() & WS_BORDER) ? 0 : 1; }
     int field_height() const { return line_height(font()) + 6; }
     LRESULT to_list(UINT msg, WPARAM wp, LPARAM lp) const {
         return SendMessageW(list_, msg, wp, lp);
@@ -102,8 +105,9 @@ void ComboBox::place_children() {
         }
     }
     if (edit_) {
-        int right = simple() ? rc.right : rc.right - kButtonWidth;
-        MoveWindow(edit_, 0, 0, right, fh, TRUE);
+        int f = own_frame();
+        int right = simple() ? rc.right - f : rc.right - kButtonWidth;
+        MoveWindow(edit_, f, f, std::max(0, right - f), std::max(0, fh - 2 * f), TRUE);
         SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
     }
     if (list_) {
@@ -248,11 +252,21 @@ void ComboBox::paint() {
                    : enabled() ? sys(COLOR_BTNTEXT)
                                : sys(COLOR_GRAYTEXT));
     }
+    if (own_frame()) {
+        // Around the field and its button; a simple combo box frames its field only.
+        RECT box = rc;
+        if (simple())
+            box.bottom = std::min<LONG>(rc.bottom, field_height());
+        frame(hdc, box, sys(COLOR_WINDOWFRAME));
+    }
 }
 
 LRESULT ComboBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
+        // Scroll bars asked for a combo box belong to its list (which always has one), not to
+        // the field, whose width they would take.
+        SetWindowLongW(hwnd(), GWL_STYLE, static_cast<LONG>(style() & ~(WS_VSCROLL | WS_HSCROLL)));
         if (lp)
             create(*reinterpret_cast<CREATESTRUCTW*>(lp));
         return list_ ? 0 : -1;

@@ -6,6 +6,7 @@
 #include "platform/shell/input_panel.h"
 #include "platform/shell/menu_bar.h"
 #include "platform/shell/shell_state.h"
+#include "platform/shell/taskbar.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -37,6 +38,7 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
     DWORD flags = info->dwFlags;
     handheld::shell::update_window_record(
         dialog, [flags](handheld::shell::WindowRecord& r) { r.init_dialog_flags = flags; });
+    handheld::shell::install_taskbar();
     if (flags & SHIDIF_SIPDOWN)
         SHSipPreference(dialog, SIP_DOWN);
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR))

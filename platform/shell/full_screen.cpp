@@ -51,6 +51,9 @@ BOOL SHFullScreen(HWND hwnd, DWORD state) {
         if (state & (SHFS_SHOWSTARTICON | SHFS_HIDESTARTICON))
             r.start_icon_hidden = state & SHFS_HIDESTARTICON;
     });
+    if (state & (SHFS_SHOWTASKBAR | SHFS_HIDETASKBAR))
+        handheld::shell::note_taskbar_request(hwnd, state & SHFS_HIDETASKBAR);
+    handheld::shell::install_taskbar();
     return TRUE;
 }
 
@@ -60,8 +63,7 @@ BOOL SHDoneButton(HWND hwnd, DWORD state) {
     if (state != SHDB_SHOW && state != SHDB_HIDE)
         return fail(ERROR_INVALID_PARAMETER);
     bool show = state == SHDB_SHOW;
-    if (show)
-        handheld::shell::install_taskbar();
+    handheld::shell::install_taskbar();
     handheld::shell::update_window_record(hwnd, [show](WindowRecord& r) { r.done_button = show; });
     show_caption_ok(hwnd, show);
     return TRUE;
@@ -73,5 +75,6 @@ BOOL SHSetNavBarText(HWND hwnd, LPCWSTR text) {
     std::wstring title = text ? text : L"";
     handheld::shell::update_window_record(hwnd,
                                           [&title](WindowRecord& r) { r.nav_bar_text = title; });
+    handheld::shell::install_taskbar();
     return TRUE;
 }

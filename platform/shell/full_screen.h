@@ -1,8 +1,9 @@
 // The shell's bars around a window: full screen (taskbar, input-panel button, Start icon), the
 // "ok" (done) button and the navigation bar's title. The requests are recorded per window
-// (platform/shell/shell_state.h). Of the taskbar only the "ok" button is drawn: at the right end
-// of the top bar while its window is in front and keeps the taskbar shown
-// (platform/shell/taskbar.h); a window with a caption also gets it as the caption's "ok" button.
+// (platform/shell/shell_state.h). The taskbar is drawn along the top of the screen once a program
+// uses the shell's bars, unless the last request hid it: the title of the window in front and,
+// for a window that asked for it, the "ok" button at its right end (platform/shell/taskbar.h); a
+// window with a caption gets the "ok" in its caption instead.
 #pragma once
 
 #include "platform/kernel/types.h"

@@ -13,6 +13,7 @@ namespace {
 struct Records {
     std::mutex lock;
     std::map<HWND, WindowRecord> by_window;
+    HWND taskbar_hidden_by = nullptr;
 };
 
 Records& records() {
@@ -48,11 +49,24 @@ HWND menu_bar_owner(HWND bar) {
     return nullptr;
 }
 
+void note_taskbar_request(HWND hwnd, bool hide) {
+    Records& r = records();
+    std::lock_guard lock(r.lock);
+    r.taskbar_hidden_by = hide ? hwnd : nullptr;
+}
+
+bool taskbar_hidden() {
+    Records& r = records();
+    std::lock_guard lock(r.lock);
+    return r.taskbar_hidden_by && IsWindow(r.taskbar_hidden_by);
+}
+
 void reset() {
     {
         Records& r = records();
         std::lock_guard lock(r.lock);
         r.by_window.clear();
+        r.taskbar_hidden_by = nullptr;
     }
     reset_input_panel();
     clear_launches();

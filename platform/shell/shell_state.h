@@ -37,6 +37,12 @@ void update_window_record(HWND hwnd, const std::function<void(WindowRecord&)>& c
 // The window whose menu bar this is, or null.
 HWND menu_bar_owner(HWND bar);
 
+// The taskbar is one bar for the whole screen: the last window that asked to hide or show it
+// decides, so that it stays hidden behind a window opened over a full-screen one until a window
+// shows it again. It comes back when the window that hid it is gone.
+void note_taskbar_request(HWND hwnd, bool hide);
+bool taskbar_hidden();
+
 // Forgets every record, lowers the input panel and clears the launch records (a test starting
 // afresh).
 void reset();

@@ -1,9 +1,10 @@
 #include "platform/shell/taskbar.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
@@ -19,58 +20,106 @@ constexpr int kButtonWidth = 30;
 std::once_flag installed;
 std::atomic<bool> pressed{false};
 
-// The taskbar across the screen's width: its blue, and at the right end the white "ok" in a
-// rounded frame.
-std::shared_ptr<gdi::Surface> make_picture(int width) {
+constexpr COLORREF kBarColour = RGB(16, 40, 104);
+constexpr COLORREF kInkColour = RGB(255, 255, 255);
+constexpr int kTitleLeft = 6;
+
+// What the bar shows: it is drawn again only when one of these changes.
+struct BarContent {
+    int width = 0;
+    std::wstring title;
+    bool done_button = false;
+    bool operator==(const BarContent&) const = default;
+};
+
+HFONT bar_font() {
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    lf.lfWeight = 700;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    return CreateFontIndirectW(&lf);
+}
+
+// The taskbar across the screen's width: its blue, the title of the window in front in white at
+// its left, and at the right end, when asked for, the white "ok" in a rounded frame.
+std::shared_ptr<gdi::Surface> make_picture(const BarContent& content) {
     gdi::Surface::Format format;
-    format.width = width;
+    format.width = content.width;
     format.height = kTaskbarHeight;
     auto surface = gdi::Surface::create(format);
     if (!surface)
         return nullptr;
     HDC dc = gdi::create_surface_dc(surface, POINT{0, 0});
-    RECT all{0, 0, width, kTaskbarHeight};
-    HBRUSH bar = CreateSolidBrush(RGB(16, 40, 104));
+    RECT all{0, 0, content.width, kTaskbarHeight};
+    HBRUSH bar = CreateSolidBrush(kBarColour);
     FillRect(dc, &all, bar);
     DeleteObject(bar);
-    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-    HGDIOBJ old_pen = SelectObject(dc, white);
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RECT ok{width - kButtonWidth, 0, width, kTaskbarHeight};
-    RoundRect(dc, ok.left + 2, 4, ok.right - 2, kTaskbarHeight - 4, 8, 8);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-    DeleteObject(white);
-    LOGFONTW lf{};
-    lf.lfHeight = -12;
-    lf.lfWeight = 700;
-    wcscpy(lf.lfFaceName, L"Tahoma");
-    HFONT font = CreateFontIndirectW(&lf);
+    RECT ok{content.width - kButtonWidth, 0, content.width, kTaskbarHeight};
+    if (content.done_button) {
+        HPEN white = CreatePen(PS_SOLID, 1, kInkColour);
+        HGDIOBJ old_pen = SelectObject(dc, white);
+        HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        RoundRect(dc, ok.left + 2, 4, ok.right - 2, kTaskbarHeight - 4, 8, 8);
+        SelectObject(dc, old_brush);
+        SelectObject(dc, old_pen);
+        DeleteObject(white);
+    }
+    HFONT font = bar_font();
     HGDIOBJ old_font = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    DrawTextW(dc, L"ok", 2, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, kInkColour);
+    if (content.done_button)
+        DrawTextW(dc, L"ok", 2, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    RECT title{kTitleLeft, 0, (content.done_button ? ok.left : content.width) - kTitleLeft,
+               kTaskbarHeight};
+    DrawTextW(dc, content.title.c_str(), static_cast<int>(content.title.size()), &title,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old_font);
     DeleteObject(font);
     DeleteDC(dc);
     return surface;
 }
 
-// One picture per screen width (portrait and landscape), made once.
-std::shared_ptr<gdi::Surface> picture(int width) {
+// The picture of the bar as it is now. The last one is kept and made again only when what it
+// shows changed; a new picture is made before the old one goes, so that the screen sees the
+// change.
+std::shared_ptr<gdi::Surface> picture(const BarContent& content) {
     static std::mutex lock;
-    static std::map<int, std::shared_ptr<gdi::Surface>> made;
+    static BarContent shown;
+    static std::shared_ptr<gdi::Surface> made;
     std::lock_guard guard(lock);
-    auto& entry = made[width];
-    if (!entry)
-        entry = make_picture(width);
-    return entry;
+    if (!made || !(shown == content)) {
+        made = make_picture(content);
+        shown = content;
+    }
+    return made;
+}
+
+// The window in front, read from the window list so that no message goes to its thread (the
+// screen is composed on any thread).
+std::optional<user::WindowInfo> front_window() {
+    HWND foreground = GetForegroundWindow();
+    if (!foreground)
+        return std::nullopt;
+    for (auto& w : user::top_level_windows()) {
+        if (w.hwnd == foreground && w.visible)
+            return w;
+    }
+    return std::nullopt;
 }
 
 std::vector<screen::Overlay> overlays() {
-    if (!done_button_window())
+    auto front = front_window();
+    if (!front || taskbar_hidden())
         return {};
-    return {screen::Overlay{picture(gdi::screen_surface()->width()), POINT{0, 0}}};
+    BarContent content;
+    content.width = gdi::screen_surface()->width();
+    // The title: the navigation-bar text the window asked for, else its own text.
+    WindowRecord record = window_record(front->hwnd);
+    content.title =
+        record.nav_bar_text && !record.nav_bar_text->empty() ? *record.nav_bar_text : front->text;
+    content.done_button = done_button_window() != nullptr;
+    return {screen::Overlay{picture(content), POINT{0, 0}}};
 }
 
 bool inside(POINT p, const RECT& r) {
@@ -117,7 +166,7 @@ HWND done_button_window() {
     // has it here, in the top bar.
     auto style = static_cast<DWORD>(GetWindowLongW(foreground, GWL_STYLE));
     bool ok_in_caption = record.init_dialog_flags.has_value() && (style & WS_CAPTION) == WS_CAPTION;
-    return record.done_button && !record.taskbar_hidden && !ok_in_caption ? foreground : nullptr;
+    return record.done_button && !taskbar_hidden() && !ok_in_caption ? foreground : nullptr;
 }
 
 } // namespace handheld::shell

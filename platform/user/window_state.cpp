@@ -241,6 +241,15 @@ void invalidate_locked(Window& w, const Region& client_area, bool erase, bool al
         Region sub = part.intersected(child->rect);
         if (sub.empty())
             continue;
+        // What is repainted under a child (a parent drawing over its children, a window shown
+        // or resized with all of them) covers the child's frame as well as its client area.
+        RECT inner{child->rect.left + in.left, child->rect.top + in.top,
+                   child->rect.right - in.right, child->rect.bottom - in.bottom};
+        if (!Region::combine(sub, Region(inner), Region::Op::subtract).empty()) {
+            child->frame_dirty = true;
+            if (auto q = state().queues.find(child->thread); q != state().queues.end())
+                wake_locked(*q->second);
+        }
         sub.offset(-(child->rect.left + in.left), -(child->rect.top + in.top));
         invalidate_locked(*child, sub, erase, all_children);
     }

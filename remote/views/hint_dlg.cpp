@@ -3,6 +3,16 @@
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
 
+BEGIN_MESSAGE_MAP(CHintText, CEdit)
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+void CHintText::OnSetFocus(CWnd* /*previous*/) {
+    // A tap on the text or its scroll bar lands here: the hint window keeps the focus.
+    if (CWnd* hint = GetParent())
+        hint->SetFocus();
+}
+
 BEGIN_MESSAGE_MAP(CHintDlg, CBaseDialog)
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()

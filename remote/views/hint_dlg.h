@@ -6,6 +6,14 @@
 #include "remote/views/base_dialog.h"
 #include "remote/views/screen_orientation.h"
 
+// The hint's text: shown in an edit for its line breaking and scrolling, but never the focus,
+// so that it shows no caret and takes no typing.
+class CHintText : public CEdit {
+  protected:
+    afx_msg void OnSetFocus(CWnd* previous);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CHintDlg : public CBaseDialog, public COrientationLayout {
   public:
     explicit CHintDlg(const CString& text);
@@ -30,7 +38,7 @@ class CHintDlg : public CBaseDialog, public COrientationLayout {
 
     HWND m_previousForeground = nullptr;
     CString m_text;
-    CEdit m_edit;
+    CHintText m_edit;
     CButton m_dontShow;
     CBitmapButton m_close;
 };

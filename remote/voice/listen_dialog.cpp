@@ -3,6 +3,8 @@
 #include "platform/controls/progress_trackbar.h"
 #include "platform/kernel/threads.h"
 #include "remote/app/language_table.h"
+#include "remote/app/quil_app.h"
+#include "remote/views/full_screen_frame.h"
 #include "remote/voice/thread_wait.h"
 #include "remote/voice/voice_command_set.h"
 
@@ -85,6 +87,11 @@ void CListenDlg::ListenProgress(int percent) {
 void RunVoiceStep(CVoiceCommandTarget* target) {
     CVoiceCommandSet& set = CVoiceCommandSet::GetInstance();
     const bool paused = set.PauseListening();
+    // The window opens over the program's own full-screen frame: the shell's bars stay hidden
+    // behind it. A main window of another kind is left alone.
+    CWnd* main = GetMainWindow();
+    if (main && main->IsKindOf(RUNTIME_CLASS(CFullScreenFrame)))
+        static_cast<CFullScreenFrame*>(main)->KeepBarsHidden();
     {
         CListenDlg dialog;
         dialog.InitTemplateWithStyle(WS_POPUP | WS_BORDER, nullptr);

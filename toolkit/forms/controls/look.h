@@ -11,11 +11,13 @@ struct Look {
     Rgb colour;
 };
 
-// A skin colour value (red in the high byte of three) as drawing bytes.
-inline Rgb rgb_of(uint32_t value) {
-    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value)};
-}
+// A skin colour value as the skin stores it (red in the low byte, then green, then blue) and
+// the drawing bytes it stands for; each is the other's inverse, so a colour given as a fallback
+// comes back unchanged.
 inline uint32_t value_of(Rgb c) {
-    return rgb_from_bytes(c.r, c.g, c.b);
+    return rgb_from_bytes(c.b, c.g, c.r);
+}
+inline Rgb rgb_of(uint32_t value) {
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value >> 16)};
 }

@@ -1,0 +1,242 @@
+// What the user sees around and inside the program's windows: the top bar with the title of the
+// window in front (and none over the full-screen remote or the "Listening ..." window), and the
+// frames of the fields and combo boxes of the dialogs and pages.
+#include <cwchar>
+
+#include "platform/controls/progress_trackbar.h"
+#include "platform/gdi/gdi.h"
+#include "platform/media/audio_testing.h"
+#include "platform/shell/full_screen.h"
+#include "platform/shell/shell_state.h"
+#include "platform/shell/taskbar.h"
+#include "platform/user/menus/menus.h"
+#include "platform/user/window_manager.h"
+#include "remote/dialogs/button_properties_dlg.h"
+#include "remote/dialogs/select_button_dlg.h"
+#include "remote/dialogs/select_device_dlg.h"
+#include "remote/model/button_layout.h"
+#include "remote/model/replacing_file.h"
+#include "tests/program_fixture.h"
+
+namespace program_test {
+namespace {
+
+constexpr COLORREF kBarBlue = RGB(16, 40, 104);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr POINT kVoiceButton{153, 307};
+constexpr int kBarHeight = 26;
+
+class ScreenLook : public ProgramTest {
+  protected:
+    ScreenLook() {
+        CDeviceSet set;
+        set.Add(L"Receiver");
+        set.Add(L"Player");
+        set.SetCurrentName(L"Receiver");
+        set.SetShowHints(FALSE); // hint windows would lie over the dialogs
+        EXPECT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
+    }
+
+    // The program's dialog on top, or null.
+    HWND TopDialog() const {
+        for (auto& window : driver_.windows()) {
+            if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
+                return window.hwnd;
+        }
+        return nullptr;
+    }
+
+    bool BarShown() {
+        auto shot = driver_.screen();
+        return shot.at(1, 1) == kBarBlue && shot.at(shot.width - 2, kBarHeight - 2) == kBarBlue;
+    }
+
+    // The columns of the top bar left of its "ok" that hold white ink (any pixel more white than
+    // blue: smoothed text leaves few of pure white), as [first, last];
+    // {-1, -1} without any.
+    std::pair<int, int> InkColumns() {
+        auto shot = driver_.screen();
+        std::pair<int, int> span{-1, -1};
+        for (int x = 0; x < shot.width - 30; ++x) {
+            for (int y = 0; y < kBarHeight; ++y) {
+                COLORREF c = shot.at(x, y);
+                if (GetRValue(c) >= 128 && GetGValue(c) >= 128) {
+                    if (span.first < 0)
+                        span.first = x;
+                    span.second = x;
+                    break;
+                }
+            }
+        }
+        return span;
+    }
+
+    // How wide the bar's face (bold Tahoma, 12 pixels) writes a title.
+    static int TitleWidth(const std::wstring& title) {
+        LOGFONTW lf{};
+        lf.lfHeight = -12;
+        lf.lfWeight = 700;
+        wcscpy(lf.lfFaceName, L"Tahoma");
+        HFONT font = CreateFontIndirectW(&lf);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(font);
+        return size.cx;
+    }
+
+    void ExpectTitle(const std::wstring& title) {
+        ASSERT_TRUE(BarShown()) << "the top bar is drawn for "
+                                << std::string(title.begin(), title.end());
+        auto [first, last] = InkColumns();
+        EXPECT_NEAR(first, 6, 2);
+        EXPECT_NEAR(last - first + 1, TitleWidth(title), 3);
+    }
+
+    // The control's window rectangle has a black frame: its top edge, and its sides near the
+    // top (some pages still lay controls partly under the sheet's tabs).
+    void ExpectFramed(HWND control, const char* what) {
+        ASSERT_NE(control, nullptr) << what;
+        RECT r{};
+        GetWindowRect(control, &r);
+        auto shot = driver_.screen();
+        EXPECT_EQ(
+            (std::vector<COLORREF>{shot.at(r.left, r.top + 3), shot.at(r.right - 1, r.top + 3),
+                                   shot.at((r.left + r.right) / 2, r.top)}),
+            std::vector<COLORREF>(3, kBlack))
+            << what;
+    }
+
+    // A tap-and-hold on the panel of buttons in portrait (the gesture answered at once).
+    void HoldOnPanel(int x, int y) {
+        driver_.respond(L"gesture", [](const handheld::responders::Prompt&) { return 1; });
+        Tap(POINT{x, 25 + y});
+    }
+
+    bool Listening() const {
+        for (const auto& w : driver_.windows()) {
+            for (const auto& child : handheld::user::child_windows(w.hwnd)) {
+                if (child.text == L"Listening ...")
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ScreenLook, TheTopBarShowsTheTitleOfTheWindowInFrontAndFollowsIt) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(BarShown()) << "the remote has the whole screen";
+
+    ChooseFromMenu(L"Settings...");
+    ASSERT_NE(SettingsSheet(), nullptr);
+    ExpectTitle(L"Settings");
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+    EXPECT_FALSE(BarShown()) << "back to the full-screen remote";
+
+    ChooseFromMenu(L"About");
+    driver_.run_until_idle();
+    ExpectTitle(L"About");
+    // The title changes with the window's text.
+    auto about = driver_.find_window(L"", std::wstring(L"About"));
+    ASSERT_TRUE(about.has_value());
+    SendMessageW(about->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"About ZirkRemote"));
+    auto [first, last] = InkColumns();
+    EXPECT_GT(last - first + 1, TitleWidth(L"About") + 20);
+    const RECT ok = handheld::shell::done_button_rect();
+    Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    EXPECT_FALSE(BarShown()) << "the About form closed, the remote in front";
+}
+
+// The voice button opens "Listening ..." over the remote: the shell's bars stay hidden while it
+// shows and after it has gone.
+TEST_F(ScreenLook, ListeningKeepsTheBarsHidden) {
+    ASSERT_TRUE(Start());
+    handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
+    Tap(kVoiceButton);
+    ASSERT_TRUE(Listening());
+    EXPECT_FALSE(BarShown());
+    int bars = 0;
+    for (const auto& w : driver_.windows()) {
+        for (const auto& child : handheld::user::child_windows(w.hwnd)) {
+            if (child.class_name == PROGRESS_CLASSW && child.visible) {
+                ExpectFramed(child.hwnd, "the listening progress bar");
+                ++bars;
+            }
+        }
+    }
+    EXPECT_EQ(bars, 1);
+    EXPECT_TRUE(handheld::shell::window_record(Frame()->m_hWnd).taskbar_hidden);
+    ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+    driver_.run_until_idle();
+    EXPECT_FALSE(BarShown());
+    for (DWORD request : handheld::shell::window_record(Frame()->m_hWnd).full_screen_requests)
+        EXPECT_NE(request & SHFS_SHOWTASKBAR, SHFS_SHOWTASKBAR) << "the bars were never shown";
+}
+
+TEST_F(ScreenLook, FieldsAndComboBoxesOfTheDialogsHaveFrames) {
+    ASSERT_TRUE(Start());
+    ChooseFromMenu(L"Manage devices...");
+    HWND selection = TopDialog();
+    ASSERT_TRUE(selection);
+    TapWindow(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
+    HWND create = TopDialog();
+    ASSERT_NE(create, selection);
+    for (auto& child : handheld::user::child_windows(create)) {
+        if (wcscasecmp(child.class_name.c_str(), L"Edit") == 0 ||
+            wcscasecmp(child.class_name.c_str(), L"ComboBox") == 0)
+            ExpectFramed(child.hwnd, "Create device: name, type and template path");
+    }
+    PostMessageW(create, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+    PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+
+    ChooseFromMenu(L"Design mode");
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Properties"));
+    HoldOnPanel(40, 50);
+    HWND properties = TopDialog();
+    ASSERT_TRUE(properties) << "Button properties";
+    ExpectFramed(GetDlgItem(properties, CButtonPropertiesDlg::kCommandNameId), "command name");
+    ExpectFramed(GetDlgItem(properties, 1007), "file name");
+    ExpectFramed(GetDlgItem(properties, 1009), "code names");
+    PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Add button..."));
+    HoldOnPanel(100, 250); // free space between "F3" and the power button
+    HWND select = TopDialog();
+    ASSERT_TRUE(select) << "Select button";
+    ExpectFramed(GetDlgItem(select, CSelectButtonDlg::kXId), "horizontal");
+    ExpectFramed(GetDlgItem(select, CSelectButtonDlg::kYId), "vertical");
+    PostMessageW(select, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+}
+
+TEST_F(ScreenLook, TheSettingsPagesFieldsComboBoxesAndProgressBarHaveFrames) {
+    ASSERT_TRUE(Start());
+    ChooseFromMenu(L"Settings...");
+    ASSERT_NE(SettingsSheet(), nullptr);
+    ExpectFramed(SettingsControl(1001), "Main: sound file");
+    ShowSettingsPage(1);
+    ExpectFramed(SettingsControl(1004), "View: rotation");
+    ShowSettingsPage(2);
+    HWND names = SettingsControl(1000);
+    ExpectFramed(names, "Voice: sample names");
+    ExpectFramed(SettingsControl(1006), "Voice: progress");
+    // The sample-name field reaches from the frame to the arrow button: its client area is the
+    // whole combo box within its border.
+    RECT window{}, client{};
+    GetWindowRect(names, &window);
+    GetClientRect(names, &client);
+    EXPECT_EQ(client.right, window.right - window.left - 2);
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+}
+
+} // namespace
+} // namespace program_test
