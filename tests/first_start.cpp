@@ -8,14 +8,12 @@
 #include "remote/app/device_set.h"
 #include "remote/app/first_run.h"
 #include "remote/model/replacing_file.h"
-#include "remote/views/screen_orientation.h"
 
 namespace program_test {
 
 std::string SetUpFirstStart(const handheld::testing::TempDevice& device) {
-    // The screen and the windows' record of it are process-wide: each run starts upright.
+    // The screen is process-wide: each run starts upright.
     handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
-    NotifyOrientationChange();
     handheld::host::StandardHandheld handheld;
     handheld.root = device.root();
     handheld.host_audio = false;

@@ -10,6 +10,10 @@
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr wchar_t kTabClass[] = L"ClassLibSheetTabs";
@@ -349,11 +353,23 @@ INT_PTR CPropertySheet::DoModal() {
                                    &AfxDlgProc, reinterpret_cast<LPARAM>(this));
 }
 
-BOOL CPropertySheet::StartSheet() {
+void CPropertySheet::CoverScreen() {
     auto& hooks = handheld::classlib::shell_link::hooks();
     if (!(hooks.init_dialog && hooks.init_dialog(m_hWnd)))
         ::MoveWindow(m_hWnd, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                      TRUE);
+}
+
+void CPropertySheet::OnSettingChange(UINT flags, LPCTSTR section) {
+    CWnd::OnSettingChange(flags, section);
+    if (flags != SETTINGCHANGE_RESET || !m_hWnd)
+        return;
+    CoverScreen();
+    LayoutSheet();
+}
+
+BOOL CPropertySheet::StartSheet() {
+    CoverScreen();
     register_tab_class();
     m_hTabs = CreateWindowExW(0, kTabClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd, nullptr,
                               AfxGetInstanceHandle(), nullptr);

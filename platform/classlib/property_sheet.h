@@ -80,6 +80,12 @@ class CPropertySheet : public CWnd {
     BOOL CreatePage(CPropertyPage* page);
     CRect SheetArea() const;
     CRect PageRect() const;
+    // The sheet covers the screen (the shell does it on the handheld).
+    void CoverScreen();
+    // A turned screen is covered again (the menu bar along its new bottom), with the tabs and
+    // pages in their places.
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    DECLARE_MESSAGE_MAP()
     BOOL ApplyPages();
     void CancelPages();
 

@@ -47,6 +47,7 @@ class Toolbar : public ControlWindow {
     void release(POINT p);
     void drop_down(int i);
     void paint();
+    void place_along_parent();
 
     std::vector<Button> buttons_;
     std::vector<std::wstring> strings_;
@@ -299,6 +300,23 @@ void Toolbar::release(POINT p) {
                      reinterpret_cast<LPARAM>(hwnd()));
 }
 
+// A bar made for the top or the bottom of its parent lies along that edge, across the parent's
+// whole width, at its own height: after the parent changed its size (a turned screen), the bar
+// follows it.
+void Toolbar::place_along_parent() {
+    HWND parent = GetParent(hwnd());
+    const DWORD edge = style() & CCS_BOTTOM;
+    if (!parent || (edge != CCS_TOP && edge != CCS_BOTTOM))
+        return;
+    RECT area{};
+    GetClientRect(parent, &area);
+    RECT own{};
+    GetWindowRect(hwnd(), &own);
+    const int height = own.bottom - own.top;
+    const int y = edge == CCS_BOTTOM ? area.bottom - height : 0;
+    SetWindowPos(hwnd(), nullptr, 0, y, area.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Toolbar::paint() {
     PaintScope ps(hwnd());
     HDC hdc = ps.dc();
@@ -510,7 +528,10 @@ LRESULT Toolbar::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return TRUE;
     case TB_SETBUTTONSIZE:
+        invalidate();
+        return TRUE;
     case TB_AUTOSIZE:
+        place_along_parent();
         invalidate();
         return TRUE;
     case TB_GETBUTTONSIZE:

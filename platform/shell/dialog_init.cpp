@@ -1,5 +1,6 @@
 #include "platform/shell/dialog_init.h"
 
+#include "platform/controls/toolbar.h"
 #include "platform/kernel/last_error.h"
 #include "platform/shell/full_screen.h"
 #include "platform/shell/input_panel.h"
@@ -20,6 +21,10 @@ void size_dialog(HWND dialog, DWORD flags) {
             area = sip.rcVisibleDesktop;
     }
     MoveWindow(dialog, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    // The dialog's menu bar keeps to its bottom (sized again after a turn of the screen).
+    HWND bar = handheld::shell::window_record(dialog).menu_bar;
+    if (bar && IsWindow(bar) && GetParent(bar) == dialog)
+        SendMessageW(bar, TB_AUTOSIZE, 0, 0);
 }
 
 } // namespace

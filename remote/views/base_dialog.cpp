@@ -1,6 +1,7 @@
 #include "remote/views/base_dialog.h"
 
 #include "platform/kernel/memory.h"
+#include "remote/views/screen_orientation.h"
 #include "remote/views/title_line.h"
 
 namespace {
@@ -15,6 +16,7 @@ void CreateTitleFont(CFont& font, LONG weight) {
 
 BEGIN_MESSAGE_MAP(CBaseDialog, CDialog)
 ON_WM_PAINT()
+ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 CBaseDialog::CBaseDialog() {
@@ -56,4 +58,13 @@ void CBaseDialog::OnPaint() {
         return;
     }
     PaintTitleLine(this, &m_titleFont, m_title);
+}
+
+// Every top-level window hears of a turn. A dialog covers the turned screen first, then the
+// windows of its thread are laid out: the hint and the listening dialog run on threads of their
+// own, where no main frame passes the turn on.
+void CBaseDialog::OnSettingChange(UINT flags, LPCTSTR section) {
+    CDialog::OnScreenChange(flags, section);
+    if (flags == SETTINGCHANGE_RESET)
+        NotifyOrientationChange();
 }

@@ -19,6 +19,7 @@ class CBaseDialog : public CDialog {
   protected:
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnPaint();
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
     DECLARE_MESSAGE_MAP()
 
     CFont m_titleFont;

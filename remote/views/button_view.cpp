@@ -75,6 +75,10 @@ void CButtonView::PlaceFor(bool landscape) {
         m_overlayOffset = landscape ? CPoint(12, 39) : CPoint(12, 12);
 }
 
+CPoint CButtonView::PortraitPointOf(CPoint panelPoint, bool landscape) {
+    return landscape ? CPoint(kPortraitPanelWidth - panelPoint.y, panelPoint.x) : panelPoint;
+}
+
 void CButtonView::ComputeLabelPosition(bool landscape) {
     int dx = 0;
     int dy = 0;

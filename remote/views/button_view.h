@@ -49,6 +49,9 @@ class CButtonView : public COrientationLayout {
     void Press();
     // The text of the hint shown while a code is learned, at most 999 units.
     static CString LearningHintText();
+    // A point of the panel as the model's portrait layout has it: in landscape the panel shows
+    // that layout turned a quarter turn counter-clockwise.
+    static CPoint PortraitPointOf(CPoint panelPoint, bool landscape);
 
     CButtonModel* GetModel() const { return m_model; }
     RemoteMode GetMode() const { return m_mode; }

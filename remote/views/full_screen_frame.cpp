@@ -7,6 +7,7 @@ IMPLEMENT_DYNAMIC(CFullScreenFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CFullScreenFrame, CFrameWnd)
 ON_WM_ACTIVATE()
+ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -15,12 +16,16 @@ constexpr WPARAM kOrientationSetting = 0x3002;
 
 } // namespace
 
-void CFullScreenFrame::CFullScreenSwitch::Enter() {
+void CFullScreenFrame::CFullScreenSwitch::Fit() {
     HDC screen = CreateCompatibleDC(nullptr);
     int width = GetDeviceCaps(screen, HORZRES);
     int height = GetDeviceCaps(screen, VERTRES);
     DeleteDC(screen);
     m_frame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER);
+}
+
+void CFullScreenFrame::CFullScreenSwitch::Enter() {
+    Fit();
     SHFullScreen(m_frame->m_hWnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
 }
 
@@ -45,9 +50,16 @@ BOOL CFullScreenFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CFullScreenFrame::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_SETTINGCHANGE && msg->wParam == kOrientationSetting &&
-        ::GetForegroundWindow() == m_hWnd)
+// The turn is posted to every top-level window, and the frame takes it in its window procedure,
+// whichever loop runs. The frame is the screen: it takes the turned screen's size also while a
+// dialog of the program lies over it (the remote shows around the dialog and is right when the
+// dialog closes), but it hides the shell's bars again only when it is in front itself.
+void CFullScreenFrame::OnSettingChange(UINT flags, LPCTSTR section) {
+    CFrameWnd::OnSettingChange(flags, section);
+    if (flags != kOrientationSetting)
+        return;
+    if (::GetForegroundWindow() == m_hWnd)
         m_switch.Enter();
-    return CFrameWnd::PreTranslateMessage(msg);
+    else
+        m_switch.Fit();
 }

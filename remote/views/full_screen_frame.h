@@ -12,17 +12,19 @@ class CFullScreenFrame : public CFrameWnd {
     // Called just before the program opens a window of its own over the frame: the deactivation
     // that follows leaves the bars hidden.
     void KeepBarsHidden() { m_fullScreen = 0; }
-    BOOL PreTranslateMessage(MSG* msg) override;
     // The frame has no caption or border of its own: it is the screen.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   protected:
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
 
   private:
     class CFullScreenSwitch {
       public:
         explicit CFullScreenSwitch(CFullScreenFrame* frame) : m_frame(frame) {}
+        // Sizes the frame to the screen.
+        void Fit();
         // Sizes the frame to the screen and hides the bars.
         void Enter();
         // Shows the bars again.

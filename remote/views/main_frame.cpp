@@ -10,12 +10,16 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFullScreenFrame)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFullScreenFrame)
 ON_MESSAGE(WM_QUIL_DEVICE_COMMAND, OnDeviceCommand)
+ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
-BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_SETTINGCHANGE && msg->wParam == 0x3002)
+// The turn is posted to every top-level window; the frame takes its own in its window procedure,
+// so that the turn arrives whichever loop runs: the program's, a dialog's or a property sheet's,
+// a message box's, a popup menu's or the About form's.
+void CMainFrame::OnSettingChange(UINT flags, LPCTSTR section) {
+    CFullScreenFrame::OnSettingChange(flags, section);
+    if (flags == SETTINGCHANGE_RESET)
         NotifyOrientationChange();
-    return CFullScreenFrame::PreTranslateMessage(msg);
 }
 
 void CMainFrame::PostDeviceCommand(UINT id) {

@@ -37,8 +37,12 @@ void CPanelHostWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 void CPanelHostWnd::UseRect(ScreenOrientation orientation, bool movePanel) {
     g_currentPanelRect = PanelRectFor(orientation);
-    if (movePanel && m_panel && m_panel->m_hWnd)
+    if (movePanel && m_panel && m_panel->m_hWnd) {
+        // The move paints nothing; the whole turned panel is drawn once at the next paint, the
+        // strip the turn uncovered included (whichever window the turn lays out first).
         m_panel->MoveWindow(&g_currentPanelRect, FALSE);
+        m_panel->Invalidate(FALSE);
+    }
 }
 
 void CPanelHostWnd::CreatePortrait() {

@@ -8,7 +8,7 @@ namespace {
 constexpr DWORD kVoiceTapMs = 500;
 
 // The last tap-and-hold: the view it hit (null: none), or the point on empty space where a new
-// button would go.
+// button would go, in the model's portrait layout (the corner a button stores).
 CButtonView* g_heldView = nullptr;
 CPoint g_newButtonPoint;
 
@@ -68,7 +68,8 @@ void CRemotePanelView::DesignStylusDown(CPoint point) {
     if (g_heldView) {
         ShowPopup(m_buttonMenu, point);
     } else {
-        g_newButtonPoint = point;
+        g_newButtonPoint =
+            CButtonView::PortraitPointOf(point, GetScreenOrientation() == kLandscape);
         ShowPopup(m_addMenu, point);
     }
 }

@@ -1,28 +1,35 @@
 #include "remote/views/screen_orientation.h"
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
-#include "platform/classlib/collections.h"
+#include "platform/classlib/map.h"
+#include "platform/classlib/wnd.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/threads.h"
 
 namespace {
 
 constexpr UINT kRegistryBuckets = 17;
 
+// What the registry knows of one window: the orientation its controls are placed for now, the
+// thread it belongs to, and its class-library window when it is one.
+struct OrientationClient {
+    ScreenOrientation laidOutFor = 0;
+    DWORD thread = 0;
+    CWnd* window = nullptr;
+};
+
+// Windows of every thread (the hint dialogs and the listening dialog run on their own) come and
+// go here. Each window is laid out by its own thread only, when that thread sees the turn: a
+// window is never moved while its thread destroys it. Each window keeps the orientation it was
+// laid out for, so that the windows of a program started turned are turned only on a real turn,
+// and a window made between a turn and its notice is never turned twice.
 struct OrientationRegistry {
-    OrientationRegistry() : clients(10), last(GetScreenOrientation()) {
-        clients.InitHashTable(kRegistryBuckets);
-    }
-    // Windows of every thread (the hint dialogs run on their own) come and go here.
+    OrientationRegistry() : clients(10) { clients.InitHashTable(kRegistryBuckets); }
     std::mutex lock;
-    CMapPtrToPtr clients;
-    ScreenOrientation last;
-    // While a walk runs: the windows that left the registry since it began. A new window may
-    // take the address of one that went, so presence in the map alone does not tell.
-    bool walking = false;
-    std::vector<COrientationLayout*> departed;
+    CMap<COrientationLayout*, COrientationLayout*, OrientationClient, const OrientationClient&>
+        clients;
 };
 
 OrientationRegistry& Registry() {
@@ -30,13 +37,53 @@ OrientationRegistry& Registry() {
     return registry;
 }
 
-// Made at start-up so that the first orientation is the one the windows are first laid out for.
-[[maybe_unused]] const OrientationRegistry& g_registryAtStart = Registry();
+// Enters the window laid out for `orientation`; a window already in keeps its entry unless
+// `replace` (it has just been laid out anew).
+void Enter(COrientationLayout* layout, ScreenOrientation orientation, bool replace) {
+    OrientationClient client;
+    client.laidOutFor = orientation;
+    client.thread = GetCurrentThreadId();
+    client.window = dynamic_cast<CWnd*>(layout);
+    OrientationRegistry& registry = Registry();
+    std::lock_guard guard(registry.lock);
+    OrientationClient known;
+    if (!replace && registry.clients.Lookup(layout, known))
+        return;
+    registry.clients.SetAt(layout, client);
+}
 
-bool HasDeparted(COrientationLayout* layout) {
-    std::lock_guard guard(Registry().lock);
-    const auto& departed = Registry().departed;
-    return std::find(departed.begin(), departed.end(), layout) != departed.end();
+// The calling thread's windows that are not laid out for `now`.
+std::vector<COrientationLayout*> ClientsToTurn(ScreenOrientation now) {
+    const DWORD thread = GetCurrentThreadId();
+    std::vector<COrientationLayout*> found;
+    OrientationRegistry& registry = Registry();
+    std::lock_guard guard(registry.lock);
+    for (POSITION pos = registry.clients.GetStartPosition(); pos;) {
+        COrientationLayout* layout = nullptr;
+        OrientationClient client;
+        registry.clients.GetNextAssoc(pos, layout, client);
+        if (layout && client.thread == thread && client.laidOutFor != now)
+            found.push_back(layout);
+    }
+    return found;
+}
+
+// Whether the window is still registered, still laid out for another orientation and its
+// native window still alive; if so it counts as laid out for `now` from here on.
+bool TakeTurn(COrientationLayout* layout, ScreenOrientation now) {
+    CWnd* window = nullptr;
+    {
+        OrientationRegistry& registry = Registry();
+        std::lock_guard guard(registry.lock);
+        OrientationClient client;
+        if (!registry.clients.Lookup(layout, client) || client.laidOutFor == now)
+            return false;
+        client.laidOutFor = now;
+        registry.clients.SetAt(layout, client);
+        window = client.window;
+    }
+    // Only this thread destroys the window, so it cannot go between the look and the layout.
+    return !window || ::IsWindow(window->GetSafeHwnd());
 }
 
 } // namespace
@@ -54,56 +101,35 @@ COrientationLayout::~COrientationLayout() {
 }
 
 void COrientationLayout::ApplyLayout() {
-    RegisterOrientationClient(this);
-    if (GetScreenOrientation() == kPortrait)
+    const ScreenOrientation now = GetScreenOrientation();
+    Enter(this, now, true);
+    if (now == kPortrait)
         CreatePortrait();
     else
         CreateLandscape();
 }
 
 void RegisterOrientationClient(COrientationLayout* layout) {
-    std::lock_guard guard(Registry().lock);
-    Registry().clients.SetAt(layout, layout);
+    Enter(layout, GetScreenOrientation(), false);
 }
 
 void UnregisterOrientationClient(COrientationLayout* layout) {
     OrientationRegistry& registry = Registry();
     std::lock_guard guard(registry.lock);
-    if (registry.clients.RemoveKey(layout) && registry.walking)
-        registry.departed.push_back(layout);
+    registry.clients.RemoveKey(layout);
 }
 
 void NotifyOrientationChange() {
-    OrientationRegistry& registry = Registry();
     const ScreenOrientation now = GetScreenOrientation();
-    // A layout may create or destroy windows: the walk goes over the windows registered when it
-    // began, and skips those that left the registry in the meantime. Windows made during the walk
-    // were created for the new orientation already. The lock is not held while a layout runs.
-    std::vector<COrientationLayout*> snapshot;
-    {
-        std::lock_guard guard(registry.lock);
-        if (now == registry.last)
-            return;
-        registry.last = now;
-        registry.walking = true;
-        registry.departed.clear();
-        for (POSITION pos = registry.clients.GetStartPosition(); pos;) {
-            void* key = nullptr;
-            void* value = nullptr;
-            registry.clients.GetNextAssoc(pos, key, value);
-            if (value)
-                snapshot.push_back(static_cast<COrientationLayout*>(value));
-        }
-    }
-    for (COrientationLayout* layout : snapshot) {
-        if (HasDeparted(layout))
+    // A layout may create or destroy windows: the walk goes over the windows that wanted a turn
+    // when it began and asks again before each; windows made meanwhile were made for `now`. The
+    // lock is not held while a layout runs.
+    for (COrientationLayout* layout : ClientsToTurn(now)) {
+        if (!TakeTurn(layout, now))
             continue;
         if (now == kPortrait)
             layout->LayoutPortrait();
         else
             layout->LayoutLandscape();
     }
-    std::lock_guard guard(registry.lock);
-    registry.walking = false;
-    registry.departed.clear();
 }

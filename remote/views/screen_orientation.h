@@ -1,7 +1,9 @@
 // Every window of the program that has controls of its own is laid out twice, for the portrait
 // screen (240 by 320) and the landscape one (320 by 240). A window carries COrientationLayout
 // beside its class-library base; the process-wide registry lays out again every registered
-// window when the screen really turns.
+// window when the screen really turns. Each window is laid out by the thread it belongs to: every
+// thread with windows of its own hears of the turn through the setting-change message that every
+// top-level window gets (the main frame and the program's dialogs pass it on here).
 #pragma once
 
 #include "platform/kernel/types.h"
@@ -35,6 +37,6 @@ class COrientationLayout {
 // Entering twice keeps one entry; removing an absent one does nothing.
 void RegisterOrientationClient(COrientationLayout* layout);
 void UnregisterOrientationClient(COrientationLayout* layout);
-// The main frame calls it on a setting change for the screen: when the orientation differs from
-// the last one handled, every registered window is laid out for the new one.
+// Called on a setting change for the screen: every window of the calling thread whose controls
+// are placed for another orientation than the screen's is laid out for the screen's, once.
 void NotifyOrientationChange();

@@ -11,26 +11,9 @@
 #include "remote/dialogs/device_files.h"
 #include "remote/model/button_layout.h"
 #include "remote/model/replacing_file.h"
-#include "remote/views/screen_orientation.h"
 
 namespace dialogs_test {
 namespace {
-
-// Stands in for the main frame: lays out every registered window when the screen turns.
-LRESULT CALLBACK RelayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_SETTINGCHANGE && wp == 0x3002)
-        NotifyOrientationChange();
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-HWND MakeOrientationRelay() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = RelayProc;
-    wc.lpszClassName = L"OrientationRelay";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, L"OrientationRelay", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           nullptr, nullptr);
-}
 
 POINT ScreenPoint(HWND window, int x, int y) {
     POINT p{x, y};
@@ -43,7 +26,6 @@ POINT ScreenPoint(HWND window, int x, int y) {
 DialogTest::DialogTest() {
     app.SetShowHints(FALSE); // hint windows of their own would cover the dialogs
     handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
-    NotifyOrientationChange();
     CreateDirectoryW(L"\\Program Files", nullptr);
     CreateDirectoryW(L"\\Program Files\\ZirkRemote", nullptr);
     CreateDirectoryW(L"\\Program Files\\ZirkRemote\\Devices", nullptr);
@@ -56,20 +38,17 @@ DialogTest::~DialogTest() {
     }
     driver.stop();
     handheld::screen::set_orientation(handheld::screen::Orientation::portrait);
-    NotifyOrientationChange();
 }
 
 void DialogTest::Open(std::function<std::unique_ptr<CBaseDialog>()> make,
                       std::function<void(CBaseDialog&)> after) {
     driver.start([this, make, after] {
-        HWND relay = MakeOrientationRelay();
         auto dialog = make();
         dialog->InitTemplate(nullptr);
         INT_PTR result = dialog->DoModal();
         if (after)
             after(*dialog);
         dialog.reset();
-        DestroyWindow(relay);
         result_ = result;
         return 0;
     });

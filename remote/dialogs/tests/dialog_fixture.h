@@ -1,6 +1,7 @@
 // The program's dialogs run as the program runs them: modal on a thread of their own, with the
-// application object, a fresh handheld, and the orientation registry told when the screen
-// turns. The test taps, types and looks from its own thread.
+// application object and a fresh handheld; a turn of the screen reaches them as it reaches the
+// program's dialogs, through the setting-change message every top-level window gets. The test taps,
+// types and looks from its own thread.
 #pragma once
 
 #include <atomic>

@@ -2,8 +2,10 @@
 // destroyed during a re-layout is laid out at most once and never after it is gone.
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "remote/views/screen_orientation.h"
@@ -97,6 +99,32 @@ TEST_F(OrientationRegistryTest, AWindowMadeOrDestroyedDuringTheWalkIsLaidOutAtMo
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_TRUE(Calls()[0] == "first layout landscape" || Calls()[0] == "second layout landscape");
     EXPECT_EQ(Calls()[1], "made create landscape");
+}
+
+// The hint and the listening dialog live on threads of their own: a thread's notice lays out its
+// own windows only, and each window is laid out by its own thread when that thread hears.
+TEST_F(OrientationRegistryTest, EachThreadLaysOutItsOwnWindowsOnly) {
+    Calls().clear();
+    RecordingLayout mine("mine");
+    mine.ApplyLayout();
+    std::promise<void> made, turned;
+    std::thread other([&] {
+        RecordingLayout theirs("theirs");
+        theirs.ApplyLayout();
+        made.set_value();
+        turned.get_future().wait();
+        NotifyOrientationChange();
+        NotifyOrientationChange(); // once per turn
+    });
+    made.get_future().wait();
+    Calls().clear();
+
+    TurnScreen(Orientation::landscape);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"mine layout landscape"});
+    Calls().clear();
+    turned.set_value();
+    other.join();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"theirs layout landscape"});
 }
 
 } // namespace

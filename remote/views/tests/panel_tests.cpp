@@ -372,5 +372,26 @@ TEST_F(RemotePanel, TheDesignMenusAddAButtonAtTheHeldPointAndEditTheHeldOne) {
     SetPanelDialogs(nullptr);
 }
 
+// A turn lays the host out and the remote view moves the host, in either order: when the host is
+// moved first, the panel grows under it afterwards, and the strip it gains is to be drawn too.
+TEST_F(RemotePanel, APanelLaidOutForPortraitAfterItsHostMovedIsDrawnWhole) {
+    driver_.rotate(Orientation::landscape);
+    Start();
+    RECT pending{};
+    OnProgram([&] {
+        const CRect portrait = PanelRectFor(kPortrait);
+        host_->MoveWindow(&portrait, TRUE);
+        host_->LayoutPortrait();
+        ::GetUpdateRect(Panel()->m_hWnd, &pending, FALSE);
+        const CRect landscape = PanelRectFor(kLandscape);
+        host_->MoveWindow(&landscape, TRUE);
+        host_->LayoutLandscape();
+    });
+    // The whole panel waits to be drawn.
+    const CRect portrait = PanelRectFor(kPortrait);
+    EXPECT_EQ(pending.right, portrait.Width());
+    EXPECT_EQ(pending.bottom, portrait.Height());
+}
+
 } // namespace
 } // namespace views_test

@@ -1,0 +1,386 @@
+// The screen turns while the program shows a dialog, the settings sheet, the file browser or its
+// hints: the open window follows the turn at once, and the remote behind it is the remote of the
+// new orientation when it closes. The remote is held to the pictures a fresh start in each
+// orientation draws in the same run.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/user/menus/menus.h"
+#include "platform/user/window_manager.h"
+#include "remote/dialogs/button_properties_dlg.h"
+#include "remote/dialogs/file_browser_state.h"
+#include "remote/dialogs/select_button_dlg.h"
+#include "remote/model/button_layout.h"
+#include "remote/model/replacing_file.h"
+#include "remote/views/command_ids.h"
+#include "remote/voice/voice_files.h"
+#include "tests/program_fixture.h"
+
+namespace program_test {
+namespace {
+
+using handheld::screen::Orientation;
+using handheld::testing::ScreenShot;
+
+// Where the landscape remote has its exit and menu buttons, and its panel of buttons.
+constexpr POINT kLandscapeExitButton{12, 12};
+constexpr POINT kLandscapeMenuButton{306, 12};
+constexpr POINT kLandscapePanel{25, 0};
+
+class ScreenTurns : public ProgramTest {
+  protected:
+    ScreenTurns() { WriteDevices({L"Receiver", L"Player"}, L"Receiver", FALSE); }
+
+    void WriteDevices(std::initializer_list<const wchar_t*> devices, const wchar_t* current,
+                      BOOL hints) {
+        CDeviceSet set;
+        for (const wchar_t* name : devices)
+            set.Add(name);
+        set.SetCurrentName(current);
+        set.SetShowHints(hints);
+        ASSERT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
+    }
+
+    // The remote as a fresh start in that orientation draws it.
+    ScreenShot FreshRemote(Orientation orientation) {
+        driver_.rotate(orientation);
+        EXPECT_TRUE(Start());
+        ScreenShot shot = driver_.screen();
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+        return shot;
+    }
+
+    bool ExitHere() {
+        if (!Landscape())
+            return Exit();
+        Tap(kLandscapeExitButton);
+        return driver_.wait_for_exit();
+    }
+
+    bool StartIn(Orientation orientation) {
+        driver_.rotate(orientation);
+        return Start();
+    }
+
+    bool Landscape() const { return handheld::screen::orientation() == Orientation::landscape; }
+
+    void ChooseFromMenuHere(const std::wstring& item) {
+        if (!Landscape()) {
+            ChooseFromMenu(item);
+            return;
+        }
+        driver_.respond(L"popup_menu", handheld::menus::choose(item));
+        Tap(kLandscapeMenuButton);
+    }
+
+    // The program's dialog on top, or null; hint windows run on threads of their own.
+    HWND TopDialog() const {
+        for (auto& window : driver_.windows()) {
+            if (window.class_name == L"Dialog" && window.visible &&
+                window.thread == driver_.program_thread())
+                return window.hwnd;
+        }
+        return nullptr;
+    }
+
+    std::vector<HWND> Hints() const {
+        std::vector<HWND> hints;
+        for (auto& window : driver_.windows()) {
+            if (window.class_name == L"Dialog" && window.thread != driver_.program_thread())
+                hints.push_back(window.hwnd);
+        }
+        return hints;
+    }
+
+    // Empty when the window lies wholly on the screen, else where it lies.
+    static std::string OffScreen(HWND window) {
+        RECT r{};
+        if (!GetWindowRect(window, &r))
+            return "no window";
+        const auto screen = handheld::screen::surface();
+        if (r.left >= 0 && r.top >= 0 && r.right <= screen->width() &&
+            r.bottom <= screen->height() && r.left < r.right && r.top < r.bottom)
+            return "";
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+               std::to_string(r.right) + "," + std::to_string(r.bottom) + ") on a " +
+               std::to_string(screen->width()) + " by " + std::to_string(screen->height()) +
+               " screen";
+    }
+
+    // Every visible control of the window (and of its visible children) lies on the screen.
+    static void ExpectAllOnScreen(HWND window) {
+        EXPECT_EQ(OffScreen(window), "");
+        for (const auto& child : handheld::user::child_windows(window)) {
+            if (!child.visible)
+                continue;
+            EXPECT_EQ(OffScreen(child.hwnd), "")
+                << "a " << std::string(child.class_name.begin(), child.class_name.end());
+            ExpectAllOnScreen(child.hwnd);
+        }
+    }
+
+    // Where every visible window inside the window lies on the screen, one line each, in the
+    // order the windows were made.
+    static std::vector<std::string> Places(HWND window) {
+        std::vector<std::string> places;
+        for (const auto& child : handheld::user::child_windows(window)) {
+            if (!child.visible)
+                continue;
+            RECT r{};
+            GetWindowRect(child.hwnd, &r);
+            places.push_back(std::string(child.class_name.begin(), child.class_name.end()) + " " +
+                             std::to_string(GetDlgCtrlID(child.hwnd)) + " (" +
+                             std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+                             std::to_string(r.right) + "," + std::to_string(r.bottom) + ")");
+            for (const std::string& inner : Places(child.hwnd))
+                places.push_back("  " + inner);
+        }
+        return places;
+    }
+
+    // Empty when both pictures are the same, else how they differ; both are kept beside the
+    // build for a look.
+    static std::string Differences(const ScreenShot& actual, const ScreenShot& expected,
+                                   const std::string& name) {
+        if (actual.width != expected.width || actual.height != expected.height)
+            return "a " + std::to_string(actual.width) + " by " + std::to_string(actual.height) +
+                   " screen instead of " + std::to_string(expected.width) + " by " +
+                   std::to_string(expected.height);
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < actual.height; ++y) {
+            for (int x = 0; x < actual.width; ++x) {
+                if (actual.at(x, y) == expected.at(x, y))
+                    continue;
+                if (differing++ == 0)
+                    first = " first at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        }
+        if (differing == 0)
+            return "";
+        const auto folder = std::filesystem::path(ZIRK_BINARY_DIR) / "tests";
+        std::filesystem::create_directories(folder);
+        handheld::testing::save_png(actual, folder / (name + ".actual.png"));
+        handheld::testing::save_png(expected, folder / (name + ".expected.png"));
+        return std::to_string(differing) + " pixels differ," + first + "; pictures in " +
+               folder.string() + "/" + name + ".*.png";
+    }
+};
+
+TEST_F(ScreenTurns, SelectDeviceFollowsATurnAndTheRemoteBehindItIsTheTurnedRemote) {
+    const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
+    const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    ChooseFromMenuHere(L"Manage devices...");
+    HWND dialog = TopDialog();
+    ASSERT_TRUE(dialog) << "Select device";
+
+    driver_.rotate(Orientation::landscape);
+    ExpectAllOnScreen(dialog);
+    const std::vector<std::string> turned = Places(dialog);
+    TapWindow(GetDlgItem(dialog, IDOK));
+    EXPECT_FALSE(TopDialog()) << "the tap on OK reached it";
+    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "select_device_ok"), "");
+
+    // The turned dialog is laid out as the dialog opened in landscape. Turned back and
+    // cancelled, it leaves the remote that was behind it, turned back too.
+    ChooseFromMenuHere(L"Manage devices...");
+    dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(turned, Places(dialog));
+    driver_.rotate(Orientation::portrait);
+    ExpectAllOnScreen(dialog);
+    TapWindow(GetDlgItem(dialog, IDCANCEL));
+    EXPECT_FALSE(TopDialog()) << "the tap on Cancel reached it";
+    EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "select_device_cancel"), "");
+}
+
+TEST_F(ScreenTurns, TheSettingsSheetFollowsATurnAndTheRemoteBehindItIsTheTurnedRemote) {
+    const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    ChooseFromMenuHere(L"Settings...");
+    HWND sheet = SettingsSheet();
+    ASSERT_TRUE(sheet);
+
+    driver_.rotate(Orientation::landscape);
+    ExpectAllOnScreen(sheet);
+    const std::vector<std::string> turned = Places(sheet);
+    ShowSettingsPage(1);
+    EXPECT_TRUE(SettingsControl(1004)) << "a tap on its tab shows the second page";
+    ShowSettingsPage(0);
+    EXPECT_TRUE(SettingsControl(1002)) << "and the first again";
+    PostMessageW(sheet, WM_COMMAND, IDOK, 0);
+    driver_.run_until_idle();
+    EXPECT_FALSE(SettingsSheet());
+    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "settings_closed"), "");
+
+    ChooseFromMenuHere(L"Settings...");
+    ASSERT_TRUE(SettingsSheet());
+    EXPECT_EQ(turned, Places(SettingsSheet()));
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+}
+
+TEST_F(ScreenTurns, TheFileBrowserFollowsATurnAndTheRemoteBehindItIsTheTurnedRemote) {
+    CreateDirectoryW(L"\\My Documents", nullptr);
+    CreateDirectoryW(L"\\My Documents\\Quodrem sounds", nullptr);
+    const std::vector<int16_t> click(2205, 3000);
+    const std::vector<uint8_t> wave = MakeSampleWave(click.data(), click.size());
+    device_.write_file(L"\\My Documents\\Quodrem sounds\\click.wav",
+                       std::string(wave.begin(), wave.end()));
+    const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
+    auto openBrowser = [this] {
+        ChooseFromMenuHere(L"Settings...");
+        ASSERT_TRUE(SettingsSheet());
+        TapWindow(SettingsControl(1000)); // sounds on: their file can be chosen
+        TapWindow(SettingsControl(1002));
+    };
+    auto browser = [this]() -> HWND {
+        auto found = driver_.find_window(L"", std::wstring(L"Open"));
+        return found ? found->hwnd : nullptr;
+    };
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    openBrowser();
+    ASSERT_TRUE(browser()) << "the file browser is shown";
+
+    driver_.rotate(Orientation::landscape);
+    EXPECT_EQ(OffScreen(browser()), "");
+    EXPECT_EQ(OffScreen(GetDlgItem(browser(), IDOK)), "");
+    const std::vector<std::string> turned = Places(browser());
+    TapWindow(GetDlgItem(browser(), kBrowserNameEdit));
+    driver_.type_text(L"click.wav");
+    TapWindow(GetDlgItem(browser(), IDOK));
+    EXPECT_FALSE(browser()) << "the tap on its OK reached it";
+    wchar_t text[260] = {};
+    GetWindowTextW(SettingsControl(1001), text, 260);
+    EXPECT_STREQ(text, L"\\My Documents\\Quodrem sounds\\click.wav");
+    ExpectAllOnScreen(SettingsSheet());
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "file_browser_closed"), "");
+
+    openBrowser();
+    ASSERT_TRUE(browser());
+    EXPECT_EQ(turned, Places(browser()));
+    PostMessageW(browser(), WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+}
+
+TEST_F(ScreenTurns, AProgramStartedInLandscapeTurnsToPortraitAndBack) {
+    const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
+    const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
+    // A run before, turned and turned back: the last turn the windows heard of was to portrait.
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    driver_.rotate(Orientation::landscape);
+    driver_.rotate(Orientation::portrait);
+    ASSERT_TRUE(ExitHere());
+    app_.reset();
+
+    ASSERT_TRUE(StartIn(Orientation::landscape));
+    driver_.rotate(Orientation::portrait);
+    EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "landscape_start_turned"), "");
+    driver_.rotate(Orientation::landscape);
+    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "landscape_start_back"), "");
+}
+
+TEST_F(ScreenTurns, AddButtonInLandscapePutsTheButtonWhereTheStylusWasHeld) {
+    // A device with one button, "Power", at the portrait corner (20, 30).
+    CButtonLayout tv(L"TV", 100, L"", FALSE);
+    while (tv.GetButtons().GetCount() > 0)
+        tv.RemoveButton(&tv.GetButtons().GetHead());
+    LayoutRow row{RGB(40, 90, 200), 20, 30, 0, L"", L"FLAT_F1", L"LABEL1"};
+    CButtonModel power(row);
+    power.SetCommandName(L"Power");
+    tv.AddButton(power, nullptr);
+    ASSERT_TRUE(StoreToFile(tv, DevicePath(L"TV").c_str()));
+    WriteDevices({L"TV"}, L"TV", FALSE);
+
+    ASSERT_TRUE(StartIn(Orientation::landscape));
+    ChooseFromMenuHere(L"Design mode");
+    const POINT held{150, 130}; // on the panel, in landscape
+    auto hold = [this](POINT at) {
+        driver_.respond(L"gesture", [](const handheld::responders::Prompt&) { return 1; });
+        Tap(POINT{kLandscapePanel.x + at.x, kLandscapePanel.y + at.y});
+    };
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Add button..."));
+    hold(held);
+    HWND dialog = TopDialog();
+    ASSERT_TRUE(dialog) << "Select button";
+    // The portrait layout's corner at the held point: the landscape panel is that layout turned
+    // a quarter turn counter-clockwise.
+    wchar_t x[16] = {}, y[16] = {};
+    GetWindowTextW(GetDlgItem(dialog, CSelectButtonDlg::kXId), x, 16);
+    GetWindowTextW(GetDlgItem(dialog, CSelectButtonDlg::kYId), y, 16);
+    EXPECT_STREQ(x, L"110");
+    EXPECT_STREQ(y, L"150");
+    TapWindow(GetDlgItem(dialog, IDOK));
+    ASSERT_FALSE(TopDialog());
+
+    // Held just inside the new button's corner, the stylus finds it: its properties show a
+    // button without a command name, not "Power".
+    driver_.respond(L"popup_menu", handheld::menus::choose(L"Properties"));
+    hold(POINT{held.x + 3, held.y - 3});
+    dialog = TopDialog();
+    ASSERT_TRUE(dialog) << "Button properties";
+    wchar_t name[32] = {};
+    GetWindowTextW(GetDlgItem(dialog, CButtonPropertiesDlg::kCommandNameId), name, 32);
+    EXPECT_STREQ(name, L"");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+    ASSERT_TRUE(ExitHere());
+
+    CButtonLayout saved(L"", -1, DevicePath(L"TV").c_str(), FALSE);
+    ASSERT_GE(saved.GetButtons().GetCount(), 2);
+    EXPECT_EQ(saved.GetButtons().GetTail().GetX(), 110);
+    EXPECT_EQ(saved.GetButtons().GetTail().GetY(), 150);
+}
+
+// Hints run on threads of their own; their windows come and go while the program's thread lays
+// out its own windows at every turn.
+TEST_F(ScreenTurns, AThousandTurnsWhileHintsComeAndGo) {
+    WriteDevices({L"Receiver", L"Player"}, L"Receiver", TRUE);
+    const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    // The mode commands come to the view, as from its menu.
+    ASSERT_TRUE(View());
+    HWND view = View()->m_hWnd;
+    for (int turn = 1; turn <= 1000; ++turn) {
+        handheld::screen::set_orientation(turn % 2 ? Orientation::landscape
+                                                   : Orientation::portrait);
+        if (turn % 20 == 1) // "Normal mode" shows its hint
+            PostMessageW(view, WM_COMMAND, ID_NORMAL_MODE, 0);
+        if (turn % 20 == 11) {
+            for (HWND hint : Hints())
+                PostMessageW(hint, WM_COMMAND, IDOK, 0);
+        }
+        if (turn % 25 == 0)
+            driver_.run_until_idle();
+    }
+    driver_.run_until_idle();
+    ASSERT_FALSE(Landscape());
+
+    // A hint shown in landscape follows the turn to portrait.
+    driver_.rotate(Orientation::landscape);
+    PostMessageW(view, WM_COMMAND, ID_NORMAL_MODE, 0);
+    driver_.run_until_idle();
+    driver_.rotate(Orientation::portrait);
+    ASSERT_FALSE(Hints().empty());
+    for (HWND hint : Hints()) {
+        EXPECT_EQ(OffScreen(hint), "");
+        EXPECT_EQ(OffScreen(GetDlgItem(hint, IDOK)), "") << "its close button";
+    }
+    for (int round = 0; round < 5 && !Hints().empty(); ++round) {
+        for (HWND hint : Hints())
+            PostMessageW(hint, WM_COMMAND, IDOK, 0);
+        driver_.run_until_idle();
+    }
+    EXPECT_TRUE(Hints().empty());
+    EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "hints_turned"), "");
+}
+
+} // namespace
+} // namespace program_test
