@@ -157,12 +157,15 @@ TEST_F(Settings, AnEmptySoundPathLeavesSoundsOff) {
 }
 
 // Closing the program's windows while the sheet is open, as the desktop's window close does,
-// ends the program cleanly and keeps the configuration.
+// ends the program cleanly and keeps the configuration, whichever window the close reaches first.
 TEST_F(Settings, ClosingTheProgramWhileTheSheetIsOpenEndsItCleanly) {
     ASSERT_TRUE(Start());
     ChooseFromMenu(L"Settings...");
     ASSERT_NE(SettingsSheet(), nullptr);
     DeleteFileW(ConfigurationPath().c_str());
+    // The frame first: the sheet's loop is still running when the view goes.
+    PostMessageW(Frame()->m_hWnd, WM_CLOSE, 0, 0);
+    driver_.run_until_idle();
     for (const auto& window : handheld::user::top_level_windows()) {
         if (window.thread == driver_.program_thread() && window.visible)
             PostMessageW(window.hwnd, WM_CLOSE, 0, 0);
