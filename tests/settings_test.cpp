@@ -1,6 +1,7 @@
 // The settings sheet in the running program: "Settings..." opens it; the pages' choices reach
 // the panel at once and the configuration file at exit.
 #include "platform/controls/controls.h"
+#include "platform/host/front_end.h"
 #include "platform/kernel/files.h"
 #include "platform/media/audio_testing.h"
 #include "platform/shell/color_chooser.h"
@@ -156,21 +157,16 @@ TEST_F(Settings, AnEmptySoundPathLeavesSoundsOff) {
     ASSERT_TRUE(Exit());
 }
 
-// Closing the program's windows while the sheet is open, as the desktop's window close does,
-// ends the program cleanly and keeps the configuration, whichever window the close reaches first.
+// Closing the desktop's window while the sheet is open closes the sheet, then the program: the
+// view under the sheet is never destroyed while the sheet's loop runs.
 TEST_F(Settings, ClosingTheProgramWhileTheSheetIsOpenEndsItCleanly) {
     ASSERT_TRUE(Start());
     ChooseFromMenu(L"Settings...");
     ASSERT_NE(SettingsSheet(), nullptr);
     DeleteFileW(ConfigurationPath().c_str());
-    // The frame first: the sheet's loop is still running when the view goes.
-    PostMessageW(Frame()->m_hWnd, WM_CLOSE, 0, 0);
-    driver_.run_until_idle();
-    for (const auto& window : handheld::user::top_level_windows()) {
-        if (window.thread == driver_.program_thread() && window.visible)
-            PostMessageW(window.hwnd, WM_CLOSE, 0, 0);
-    }
-    ASSERT_TRUE(driver_.wait_for_exit());
+    ASSERT_TRUE(handheld::host::close_program_windows(
+        driver_.program_thread(),
+        [&](std::chrono::milliseconds limit) { return driver_.wait_for_exit(limit); }));
     EXPECT_EQ(driver_.exit_code(), 0);
     EXPECT_TRUE(device_.exists(ConfigurationPath()));
 }

@@ -104,14 +104,27 @@ void present_screen(Presenter& presenter) {
     presenter.present(*screen);
 }
 
-void close_program_windows(DWORD thread) {
-    for (auto& w : user::top_level_windows()) {
-        if (w.thread == thread && w.visible)
-            PostMessageW(w.hwnd, WM_CLOSE, 0, 0);
-    }
-}
-
 } // namespace
+
+bool close_program_windows(DWORD thread,
+                           const std::function<bool(std::chrono::milliseconds)>& ended) {
+    constexpr int kRounds = 8;
+    constexpr std::chrono::milliseconds kRoundWait(250);
+    for (int round = 0; round < kRounds; ++round) {
+        bool asked = false;
+        for (auto& w : user::top_level_windows()) {
+            if (w.thread == thread && w.visible && IsWindowEnabled(w.hwnd)) {
+                PostMessageW(w.hwnd, WM_CLOSE, 0, 0);
+                asked = true;
+            }
+        }
+        if (ended(kRoundWait))
+            return true;
+        if (!asked)
+            return false;
+    }
+    return false;
+}
 
 int run(Presenter& presenter, const std::function<int()>& program,
         std::chrono::milliseconds frame) {
@@ -148,8 +161,9 @@ int run(Presenter& presenter, const std::function<int()>& program,
             present_screen(presenter);
     }
     if (closed) {
-        close_program_windows(state->thread);
-        if (!state->wait(std::chrono::seconds(2))) {
+        if (!close_program_windows(state->thread, [&](std::chrono::milliseconds limit) {
+                return state->wait(limit);
+            })) {
             PostThreadMessageW(state->thread, WM_QUIT, 0, 0);
             state->wait(std::chrono::seconds(2));
         }

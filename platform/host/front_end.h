@@ -78,4 +78,11 @@ void scale_frame(const gdi::Surface& screen, int scale, std::vector<uint32_t>& o
 int run(Presenter& presenter, const std::function<int()>& program,
         std::chrono::milliseconds frame = std::chrono::milliseconds(16));
 
+// Asks the program thread's top-level windows to close, the frontmost first: a window that a
+// modal dialog keeps disabled is asked only once the dialog has gone, so that no dialog's loop
+// is still running inside a window that is being destroyed. `ended` waits up to the time it is
+// given for the program to end. True when it ended.
+bool close_program_windows(DWORD thread,
+                           const std::function<bool(std::chrono::milliseconds)>& ended);
+
 } // namespace handheld::host

@@ -96,7 +96,7 @@ void CWakeWordListener::Start(const CVoiceCommand& wakeWord, CVoiceCommandTarget
         return;
     Stop();
     ResetEvent(m_stopEvent);
-    InterlockedExchange(&m_stopped, 0);
+    m_stopped.store(false);
     m_wakeWord = wakeWord;
     m_target = target;
     m_step = step;
@@ -104,7 +104,7 @@ void CWakeWordListener::Start(const CVoiceCommand& wakeWord, CVoiceCommandTarget
 }
 
 void CWakeWordListener::Stop() {
-    InterlockedExchange(&m_stopped, 1);
+    m_stopped.store(true);
     SetEvent(m_stopEvent);
     if (!m_thread || IsListenerThread())
         return; // from within the voice step: the listener ends when the step returns
@@ -134,8 +134,8 @@ DWORD CWakeWordListener::ThreadProc(LPVOID self) {
 }
 
 void CWakeWordListener::Run() {
-    while (m_stopped == 0 && Listen()) {
-        if (m_stopped != 0)
+    while (!m_stopped.load() && Listen()) {
+        if (m_stopped.load())
             break;
         CVoiceCommandSet::GetInstance().PlaySample(0);
         if (m_step)
@@ -152,7 +152,7 @@ bool CWakeWordListener::Listen() {
     const std::array<HANDLE, 2> events = {ring.Event(), m_stopEvent};
     for (;;) {
         const DWORD woke = WaitForMultipleObjects(2, events.data(), FALSE, INFINITE);
-        if (woke == WAIT_OBJECT_0 + 1 || m_stopped != 0)
+        if (woke == WAIT_OBJECT_0 + 1 || m_stopped.load())
             return false;
         if (woke != WAIT_OBJECT_0)
             continue;

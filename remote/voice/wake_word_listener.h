@@ -7,6 +7,8 @@
 // ends it once the step returns).
 #pragma once
 
+#include <atomic>
+
 #include "remote/views/voice_command_target.h"
 #include "remote/voice/voice_command.h"
 
@@ -39,7 +41,8 @@ class CWakeWordListener {
     HANDLE m_stopEvent;
     HANDLE m_thread = nullptr;
     DWORD m_threadId = 0;
-    volatile LONG m_stopped = 0;
+    // Set by a stop on any thread, read by the listening thread between waits.
+    std::atomic<bool> m_stopped{false};
     CVoiceCommand m_wakeWord;
     CVoiceCommandTarget* m_target = nullptr;
     VoiceStep m_step = nullptr;
