@@ -48,26 +48,6 @@ class DialogRoads : public ProgramTest {
         WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
     }
 
-    // Hint windows would lie over the dialogs where the stylus taps.
-    void WriteQuietConfiguration(std::initializer_list<const wchar_t*> devices,
-                                 const wchar_t* current) {
-        CDeviceSet set;
-        for (const wchar_t* name : devices)
-            set.Add(name);
-        set.SetCurrentName(current);
-        set.SetShowHints(FALSE);
-        ASSERT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
-    }
-
-    // The program's dialog on top, or null; hint windows run on threads of their own.
-    HWND TopDialog() const {
-        for (auto& window : driver_.windows()) {
-            if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
-                return window.hwnd;
-        }
-        return nullptr;
-    }
-
     void TapItem(HWND list, int item, int x = 5) {
         RECT r{};
         r.left = LVIR_BOUNDS;

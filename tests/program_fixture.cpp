@@ -20,13 +20,47 @@ ProgramTest::ProgramTest() {
     EXPECT_EQ(SetUpFirstStart(device_), "");
 }
 
-void ProgramTest::WriteConfiguration(std::initializer_list<const wchar_t*> devices,
-                                     const wchar_t* current) {
+namespace {
+
+void StoreConfiguration(std::initializer_list<const wchar_t*> devices, const wchar_t* current,
+                        bool hints) {
     CDeviceSet set;
     for (const wchar_t* name : devices)
         set.Add(name);
     set.SetCurrentName(current);
+    if (!hints)
+        set.SetShowHints(FALSE);
     EXPECT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
+}
+
+} // namespace
+
+void ProgramTest::WriteConfiguration(std::initializer_list<const wchar_t*> devices,
+                                     const wchar_t* current) {
+    StoreConfiguration(devices, current, true);
+}
+
+void ProgramTest::WriteQuietConfiguration(std::initializer_list<const wchar_t*> devices,
+                                          const wchar_t* current) {
+    StoreConfiguration(devices, current, false);
+}
+
+HWND ProgramTest::TopDialog() const {
+    for (auto& window : driver_.windows()) {
+        if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
+            return window.hwnd;
+    }
+    return nullptr;
+}
+
+bool ProgramTest::ListeningShown() const {
+    for (const auto& w : driver_.windows()) {
+        for (const auto& child : handheld::user::child_windows(w.hwnd)) {
+            if (child.text == L"Listening ...")
+                return true;
+        }
+    }
+    return false;
 }
 
 ProgramTest::~ProgramTest() {

@@ -36,6 +36,9 @@ class ProgramTest : public ::testing::Test {
 
     // Replaces the configuration file: these devices, that one current.
     void WriteConfiguration(std::initializer_list<const wchar_t*> devices, const wchar_t* current);
+    // The same with hints off: hint windows would lie where the stylus taps.
+    void WriteQuietConfiguration(std::initializer_list<const wchar_t*> devices,
+                                 const wchar_t* current);
     // Starts the program; false when it did not come up with a main frame.
     bool Start();
     // Ends the program as the exit button does and waits for it.
@@ -52,6 +55,11 @@ class ProgramTest : public ::testing::Test {
         driver_.tap(at.x, at.y);
         driver_.run_until_idle(std::chrono::seconds(120));
     }
+    // The program's dialog on top, or null; hint windows run on threads of their own.
+    HWND TopDialog() const;
+    // Whether "Listening ..." is shown.
+    bool ListeningShown() const;
+
     // A tap on the middle of a window.
     void TapWindow(HWND window);
     // Opens the main menu from its button and chooses the item with that text.

@@ -28,23 +28,7 @@ constexpr int kBarHeight = 26;
 
 class ScreenLook : public ProgramTest {
   protected:
-    ScreenLook() {
-        CDeviceSet set;
-        set.Add(L"Receiver");
-        set.Add(L"Player");
-        set.SetCurrentName(L"Receiver");
-        set.SetShowHints(FALSE); // hint windows would lie over the dialogs
-        EXPECT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
-    }
-
-    // The program's dialog on top, or null.
-    HWND TopDialog() const {
-        for (auto& window : driver_.windows()) {
-            if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
-                return window.hwnd;
-        }
-        return nullptr;
-    }
+    ScreenLook() { WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver"); }
 
     bool BarShown() {
         auto shot = driver_.screen();
@@ -115,16 +99,6 @@ class ScreenLook : public ProgramTest {
         driver_.respond(L"gesture", [](const handheld::responders::Prompt&) { return 1; });
         Tap(POINT{x, 25 + y});
     }
-
-    bool Listening() const {
-        for (const auto& w : driver_.windows()) {
-            for (const auto& child : handheld::user::child_windows(w.hwnd)) {
-                if (child.text == L"Listening ...")
-                    return true;
-            }
-        }
-        return false;
-    }
 };
 
 TEST_F(ScreenLook, TheTopBarShowsTheTitleOfTheWindowInFrontAndFollowsIt) {
@@ -158,7 +132,7 @@ TEST_F(ScreenLook, ListeningKeepsTheBarsHidden) {
     ASSERT_TRUE(Start());
     handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
     Tap(kVoiceButton);
-    ASSERT_TRUE(Listening());
+    ASSERT_TRUE(ListeningShown());
     EXPECT_FALSE(BarShown());
     int bars = 0;
     for (const auto& w : driver_.windows()) {
@@ -171,7 +145,7 @@ TEST_F(ScreenLook, ListeningKeepsTheBarsHidden) {
     }
     EXPECT_EQ(bars, 1);
     EXPECT_TRUE(handheld::shell::window_record(Frame()->m_hWnd).taskbar_hidden);
-    ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+    ASSERT_TRUE(driver_.run_clock_until([&] { return !ListeningShown(); }));
     driver_.run_until_idle();
     EXPECT_FALSE(BarShown());
     for (DWORD request : handheld::shell::window_record(Frame()->m_hWnd).full_screen_requests)

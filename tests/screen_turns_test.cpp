@@ -30,17 +30,7 @@ constexpr POINT kLandscapePanel{25, 0};
 
 class ScreenTurns : public ProgramTest {
   protected:
-    ScreenTurns() { WriteDevices({L"Receiver", L"Player"}, L"Receiver", FALSE); }
-
-    void WriteDevices(std::initializer_list<const wchar_t*> devices, const wchar_t* current,
-                      BOOL hints) {
-        CDeviceSet set;
-        for (const wchar_t* name : devices)
-            set.Add(name);
-        set.SetCurrentName(current);
-        set.SetShowHints(hints);
-        ASSERT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
-    }
+    ScreenTurns() { WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver"); }
 
     // The remote as a fresh start in that orientation draws it.
     ScreenShot FreshRemote(Orientation orientation) {
@@ -73,16 +63,6 @@ class ScreenTurns : public ProgramTest {
         }
         driver_.respond(L"popup_menu", handheld::menus::choose(item));
         Tap(kLandscapeMenuButton);
-    }
-
-    // The program's dialog on top, or null; hint windows run on threads of their own.
-    HWND TopDialog() const {
-        for (auto& window : driver_.windows()) {
-            if (window.class_name == L"Dialog" && window.visible &&
-                window.thread == driver_.program_thread())
-                return window.hwnd;
-        }
-        return nullptr;
     }
 
     std::vector<HWND> Hints() const {
@@ -297,7 +277,7 @@ TEST_F(ScreenTurns, AddButtonInLandscapePutsTheButtonWhereTheStylusWasHeld) {
     power.SetCommandName(L"Power");
     tv.AddButton(power, nullptr);
     ASSERT_TRUE(StoreToFile(tv, DevicePath(L"TV").c_str()));
-    WriteDevices({L"TV"}, L"TV", FALSE);
+    WriteQuietConfiguration({L"TV"}, L"TV");
 
     ASSERT_TRUE(StartIn(Orientation::landscape));
     ChooseFromMenuHere(L"Design mode");
@@ -342,7 +322,7 @@ TEST_F(ScreenTurns, AddButtonInLandscapePutsTheButtonWhereTheStylusWasHeld) {
 // Hints run on threads of their own; their windows come and go while the program's thread lays
 // out its own windows at every turn.
 TEST_F(ScreenTurns, AThousandTurnsWhileHintsComeAndGo) {
-    WriteDevices({L"Receiver", L"Player"}, L"Receiver", TRUE);
+    WriteConfiguration({L"Receiver", L"Player"}, L"Receiver");
     const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
     ASSERT_TRUE(StartIn(Orientation::portrait));
     // The mode commands come to the view, as from its menu.

@@ -38,17 +38,6 @@ class UserData : public ProgramTest {
         WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
     }
 
-    // Hint windows would lie over the dialogs where the stylus taps.
-    void WriteQuietConfiguration(std::initializer_list<const wchar_t*> devices,
-                                 const wchar_t* current) {
-        CDeviceSet set;
-        for (const wchar_t* name : devices)
-            set.Add(name);
-        set.SetCurrentName(current);
-        set.SetShowHints(FALSE);
-        ASSERT_TRUE(StoreToFile(set, ConfigurationPath().c_str()));
-    }
-
     std::unique_ptr<CDeviceSet> ReadConfiguration() const {
         auto set = std::make_unique<CDeviceSet>();
         CFile file;
@@ -64,15 +53,6 @@ class UserData : public ProgramTest {
         app_ = std::make_unique<CQuilApp>();
         driver_.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
         return driver_.program_running();
-    }
-
-    // The program's dialog on top, or null.
-    HWND TopDialog() const {
-        for (auto& window : driver_.windows()) {
-            if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
-                return window.hwnd;
-        }
-        return nullptr;
     }
 
     HWND DeviceList() const {

@@ -117,16 +117,6 @@ class Voice : public ProgramTest {
         driver_.run_until_idle(std::chrono::seconds(120));
     }
 
-    bool Listening() const {
-        for (const auto& w : driver_.windows()) {
-            for (const auto& child : handheld::user::child_windows(w.hwnd)) {
-                if (child.text == L"Listening ...")
-                    return true;
-            }
-        }
-        return false;
-    }
-
     SpokenWords words_;
     tarvel_test::LircRemote remote_;
 };
@@ -172,7 +162,7 @@ TEST_F(Voice, TheVoiceButtonSendsExactlyTheNamedButtonsCode) {
         else
             handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
         Tap(kVoiceButton);
-        EXPECT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+        EXPECT_TRUE(driver_.run_clock_until([&] { return !ListeningShown(); }));
         EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString())
             << (said ? *said : "silence");
         WaitForTheTap();
@@ -181,8 +171,8 @@ TEST_F(Voice, TheVoiceButtonSendsExactlyTheNamedButtonsCode) {
     handheld::infrared::clear_output();
     Say("mute", kOther);
     Tap(kVoiceButton);
-    EXPECT_TRUE(Listening()) << "\"Listening ...\" shows while the command is recorded";
-    ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+    EXPECT_TRUE(ListeningShown()) << "\"Listening ...\" shows while the command is recorded";
+    ASSERT_TRUE(driver_.run_clock_until([&] { return !ListeningShown(); }));
     EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString(L"Mute"));
     WaitForTheTap();
     EXPECT_EQ(SentFrames(), std::vector<uint32_t>{Expected(kCommands[1])})
@@ -204,10 +194,10 @@ TEST_F(Voice, TheWakeWordThenACommandSendsItOnceAndListensAgain) {
     handheld::infrared::clear_output();
     handheld::audio::script_input(wake->recording);
     Tap(kWakeWordButton);
-    ASSERT_TRUE(driver_.run_clock_until([&] { return Listening(); }))
+    ASSERT_TRUE(driver_.run_clock_until([&] { return ListeningShown(); }))
         << "the wake word opens the listening dialog";
     handheld::audio::script_input(command->recording);
-    ASSERT_TRUE(driver_.run_clock_until([&] { return !Listening(); }));
+    ASSERT_TRUE(driver_.run_clock_until([&] { return !ListeningShown(); }));
     EXPECT_EQ(CVoiceCommandSet::GetInstance().GetRecognizedName(), CString(L"Power"));
     WaitForTheTap();
     EXPECT_EQ(SentFrames(), std::vector<uint32_t>{Expected(kCommands[0])})
