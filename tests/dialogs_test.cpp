@@ -24,23 +24,6 @@ namespace ir = handheld::infrared;
 
 const std::vector<int32_t> kPowerCode{572, -1000, 312, -2000};
 
-std::unique_ptr<CDeviceSet> ReadConfiguration() {
-    auto set = std::make_unique<CDeviceSet>();
-    CFile file;
-    if (file.Open(ConfigurationPath().c_str(), CFile::modeRead)) {
-        CArchive ar(&file, CArchive::load, 4096);
-        set->Serialize(ar);
-    }
-    return set;
-}
-
-std::vector<CString> Names(const CDeviceSet& set) {
-    std::vector<CString> names;
-    for (POSITION pos = set.GetDevices().GetHeadPosition(); pos;)
-        names.push_back(set.GetDevices().GetNext(pos).m_name);
-    return names;
-}
-
 class DialogRoads : public ProgramTest {
   protected:
     DialogRoads() {
@@ -127,7 +110,7 @@ TEST_F(DialogRoads, WithoutACurrentDeviceStartUpAsksAndTheChecksBecomeTheSet) {
     ASSERT_NE(Frame(), nullptr) << "the program runs";
     EXPECT_EQ(Caption(), CString(L"Player"));
     ASSERT_TRUE(Exit());
-    EXPECT_EQ(Names(*ReadConfiguration()), (std::vector<CString>{L"Player", L"Receiver"}));
+    EXPECT_EQ(DeviceNames(*ReadConfiguration()), (std::vector<CString>{L"Player", L"Receiver"}));
 }
 
 TEST_F(DialogRoads, CancellingTheFirstSelectionEndsTheProgram) {
@@ -161,7 +144,7 @@ TEST_F(DialogRoads, ManageDevicesKeepsTheSettingsOfTheDevicesStillChecked) {
     EXPECT_FALSE(TopDialog());
     ASSERT_TRUE(Exit());
     auto written = ReadConfiguration();
-    EXPECT_EQ(Names(*written), (std::vector<CString>{L"Receiver"}));
+    EXPECT_EQ(DeviceNames(*written), (std::vector<CString>{L"Receiver"}));
     EXPECT_EQ(written->GetCurrentEntry().m_backgroundColor, RGB(1, 2, 3));
     EXPECT_EQ(written->GetCurrentEntry().m_picturePath, CString(L"\\My Documents\\wood.bmp"));
 }
@@ -194,7 +177,8 @@ TEST_F(DialogRoads, ADeviceCreatedInManageDevicesIsListedKeptAndReadBack) {
     TapItem(list, amp, 3);
     TapWindow(GetDlgItem(selection, IDOK));
     ASSERT_TRUE(Exit());
-    EXPECT_EQ(Names(*ReadConfiguration()), (std::vector<CString>{L"Amp", L"Player", L"Receiver"}));
+    EXPECT_EQ(DeviceNames(*ReadConfiguration()),
+              (std::vector<CString>{L"Amp", L"Player", L"Receiver"}));
     CButtonLayout amplifier(L"", -1, DevicePath(L"Amp").c_str(), FALSE);
     CButtonLayout receiver(L"", -1, DevicePath(L"Receiver").c_str(), FALSE);
     EXPECT_EQ(amplifier.GetKind(), 0);

@@ -20,6 +20,23 @@ ProgramTest::ProgramTest() {
     EXPECT_EQ(SetUpFirstStart(device_), "");
 }
 
+std::unique_ptr<CDeviceSet> ReadConfiguration() {
+    auto set = std::make_unique<CDeviceSet>();
+    CFile file;
+    if (file.Open(ConfigurationPath().c_str(), CFile::modeRead)) {
+        CArchive ar(&file, CArchive::load, 4096);
+        set->Serialize(ar);
+    }
+    return set;
+}
+
+std::vector<CString> DeviceNames(const CDeviceSet& set) {
+    std::vector<CString> names;
+    for (POSITION pos = set.GetDevices().GetHeadPosition(); pos;)
+        names.push_back(set.GetDevices().GetNext(pos).m_name);
+    return names;
+}
+
 namespace {
 
 void StoreConfiguration(std::initializer_list<const wchar_t*> devices, const wchar_t* current,

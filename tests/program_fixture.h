@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/testing/driver.h"
 #include "platform/testing/temp_device.h"
@@ -28,6 +29,10 @@ constexpr POINT kNextButton{115, 307};
 constexpr const wchar_t* kProgramFolder = L"\\Program Files\\ZirkRemote\\";
 std::wstring DevicePath(const std::wstring& name);
 std::wstring ConfigurationPath();
+// The configuration file as the program reads it (an empty set when there is none), and the
+// names of a set's devices in their order.
+std::unique_ptr<CDeviceSet> ReadConfiguration();
+std::vector<CString> DeviceNames(const CDeviceSet& set);
 
 class ProgramTest : public ::testing::Test {
   protected:

@@ -19,13 +19,6 @@
 namespace program_test {
 namespace {
 
-std::vector<CString> Names(const CDeviceSet& set) {
-    std::vector<CString> names;
-    for (POSITION pos = set.GetDevices().GetHeadPosition(); pos;)
-        names.push_back(set.GetDevices().GetNext(pos).m_name);
-    return names;
-}
-
 std::vector<CString> KeyNames(const CButtonLayout& layout) {
     std::vector<CString> names;
     for (POSITION pos = layout.GetButtons().GetHeadPosition(); pos;)
@@ -87,7 +80,7 @@ TEST_F(UserData, StartWhoseDeviceCannotBeOpenedNamesItAndAnotherChoiceStarts) {
         EXPECT_TRUE(app_->HasStarted());
         ASSERT_TRUE(Exit());
         EXPECT_EQ(driver_.exit_code(), 0);
-        EXPECT_EQ(Names(*ReadConfiguration()), std::vector<CString>{L"Player"});
+        EXPECT_EQ(DeviceNames(*ReadConfiguration()), std::vector<CString>{L"Player"});
         EndRun();
     }
 }
@@ -100,7 +93,7 @@ TEST_F(UserData, StartWhoseDeviceCannotBeOpenedEndsOnlyWhenTheUserCancels) {
         ASSERT_TRUE(driver_.wait_for_exit());
         EXPECT_FALSE(app_->HasStarted());
         EXPECT_TRUE(app_->WasNoDeviceChosen());
-        EXPECT_EQ(Names(*ReadConfiguration()), std::vector<CString>{state.name}) << "kept";
+        EXPECT_EQ(DeviceNames(*ReadConfiguration()), std::vector<CString>{state.name}) << "kept";
         EndRun();
     }
 }
@@ -166,7 +159,7 @@ TEST_F(UserData, DeletedShownDeviceStaysDeletedAfterOkOrCancelAndExit) {
         ASSERT_TRUE(Exit());
         EXPECT_EQ(driver_.exit_code(), 0);
         EXPECT_FALSE(device_.exists(DevicePath(L"Receiver")));
-        EXPECT_EQ(Names(*ReadConfiguration()), std::vector<CString>{L"Player"});
+        EXPECT_EQ(DeviceNames(*ReadConfiguration()), std::vector<CString>{L"Player"});
         driver_.stop();
         app_.reset();
     }
@@ -188,7 +181,7 @@ TEST_F(UserData, DeletingTheOnlyDeviceRunsSelectDeviceUntilAnotherIsShown) {
     ASSERT_TRUE(Exit());
     EXPECT_EQ(driver_.exit_code(), 0);
     EXPECT_FALSE(device_.exists(DevicePath(L"Receiver")));
-    EXPECT_EQ(Names(*ReadConfiguration()), std::vector<CString>{L"Player"});
+    EXPECT_EQ(DeviceNames(*ReadConfiguration()), std::vector<CString>{L"Player"});
 }
 
 TEST_F(UserData, AQdvAndACcfOfOneNameAreOneDeviceThatNextAndPreviousVisitOnce) {
@@ -199,13 +192,13 @@ TEST_F(UserData, AQdvAndACcfOfOneNameAreOneDeviceThatNextAndPreviousVisitOnce) {
     ASSERT_TRUE(DeviceList());
     EXPECT_EQ(ListedNames(DeviceList()), (std::vector<std::wstring>{L"Player", L"Receiver"}));
     TapButton(IDOK);
-    EXPECT_EQ(Names(app_->GetDeviceSet()), (std::vector<CString>{L"Player", L"Receiver"}));
+    EXPECT_EQ(DeviceNames(app_->GetDeviceSet()), (std::vector<CString>{L"Player", L"Receiver"}));
     EXPECT_EQ(Caption(), CString(L"Receiver"));
     EXPECT_EQ(Document()->GetPath(), CString(DevicePath(L"Receiver").c_str())) << ".qdv first";
     EXPECT_EQ(Captions(kNextButton, 3), (std::vector<CString>{L"Player", L"Receiver", L"Player"}));
     EXPECT_EQ(Captions(kPreviousButton, 2), (std::vector<CString>{L"Receiver", L"Player"}));
     ASSERT_TRUE(Exit());
-    EXPECT_EQ(Names(*ReadConfiguration()), (std::vector<CString>{L"Player", L"Receiver"}));
+    EXPECT_EQ(DeviceNames(*ReadConfiguration()), (std::vector<CString>{L"Player", L"Receiver"}));
 }
 
 // A configuration written before names were kept once: read with each name once.
@@ -234,7 +227,7 @@ TEST_F(UserData, AConfigurationNamingADeviceTwiceVisitsItOnce) {
     EXPECT_EQ(Captions(kNextButton, 3), (std::vector<CString>{L"Player", L"Receiver", L"Player"}));
     EXPECT_EQ(Captions(kPreviousButton, 2), (std::vector<CString>{L"Receiver", L"Player"}));
     ASSERT_TRUE(Exit());
-    EXPECT_EQ(Names(*ReadConfiguration()), (std::vector<CString>{L"Receiver", L"Player"}));
+    EXPECT_EQ(DeviceNames(*ReadConfiguration()), (std::vector<CString>{L"Receiver", L"Player"}));
 }
 
 } // namespace

@@ -38,16 +38,6 @@ class UserData : public ProgramTest {
         WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
     }
 
-    std::unique_ptr<CDeviceSet> ReadConfiguration() const {
-        auto set = std::make_unique<CDeviceSet>();
-        CFile file;
-        if (file.Open(ConfigurationPath().c_str(), CFile::modeRead)) {
-            CArchive ar(&file, CArchive::load, 4096);
-            set->Serialize(ar);
-        }
-        return set;
-    }
-
     // Starts the program when its start-up may stop in a dialog: true when it is running.
     bool StartAndWait() {
         app_ = std::make_unique<CQuilApp>();
@@ -167,18 +157,7 @@ class UserData : public ProgramTest {
         return true;
     }
 
-    uint64_t KeyCode(const char* key) const {
-        for (const auto& [name, code] : remote_.codes) {
-            if (name == key)
-                return code;
-        }
-        ADD_FAILURE() << key << " is not in the remote";
-        return 0;
-    }
-    // What the decoder reads from the key's frame: the address, then the command.
-    uint32_t Expected(const char* key) const {
-        return static_cast<uint32_t>(remote_.preData << remote_.bits | KeyCode(key));
-    }
+    uint32_t Expected(const char* key) const { return NecExpected(remote_, key); }
 
     // Saves the device with its power button holding one frame of the key and bound to the
     // hardware key, as "Hardware buttons..." and learning would have left it.
@@ -187,7 +166,7 @@ class UserData : public ProgramTest {
         CButtonLayout layout(L"", -1, path, FALSE);
         CButtonModel& power = layout.FindByKeyName(L"PW");
         ASSERT_EQ(power.GetKeyName(), CString(L"PW")) << "the device has a power button";
-        std::vector<int32_t> entries = tarvel_test::Frame(remote_, KeyCode(key));
+        std::vector<int32_t> entries = tarvel_test::Frame(remote_, NecKeyCode(remote_, key));
         entries.push_back(tarvel_test::GapAfter(remote_, entries));
         IrCodeBuffer code{};
         code.period = static_cast<uint8_t>(1'000'000 / remote_.frequency);

@@ -44,18 +44,7 @@ class Voice : public ProgramTest {
         remote_ = *remote;
     }
 
-    uint64_t KeyCode(const char* key) const {
-        for (const auto& [name, code] : remote_.codes) {
-            if (name == key)
-                return code;
-        }
-        ADD_FAILURE() << key << " is not in the remote";
-        return 0;
-    }
-    // What the decoder reads from the command's code: the address, then the command.
-    uint32_t Expected(const Command& command) const {
-        return static_cast<uint32_t>(remote_.preData << remote_.bits | KeyCode(command.key));
-    }
+    uint32_t Expected(const Command& command) const { return NecExpected(remote_, command.key); }
 
     // Names three buttons of the shown receiver and gives each one frame of its key's code.
     void NameButtons() {
@@ -64,7 +53,8 @@ class Voice : public ProgramTest {
         POSITION at = file->GetLayout().GetButtons().GetHeadPosition();
         for (const Command& command : kCommands) {
             ASSERT_NE(at, nullptr);
-            std::vector<int32_t> entries = tarvel_test::Frame(remote_, KeyCode(command.key));
+            std::vector<int32_t> entries =
+                tarvel_test::Frame(remote_, NecKeyCode(remote_, command.key));
             entries.push_back(tarvel_test::GapAfter(remote_, entries));
             IrCodeBuffer code{};
             code.period = static_cast<uint8_t>(1'000'000 / remote_.frequency);
