@@ -40,19 +40,6 @@ class DialogRoads : public ProgramTest {
         Tap(p);
     }
 
-    int ItemNamed(HWND list, const std::wstring& name) {
-        for (int i = 0; i < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++i) {
-            WCHAR text[64] = {};
-            LVITEMW item{};
-            item.pszText = text;
-            item.cchTextMax = 64;
-            SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-            if (name == text)
-                return i;
-        }
-        return -1;
-    }
-
     // A device "TV" with one button "Power" holding a code, current in the configuration.
     void WriteTv() {
         CButtonLayout tv(L"TV", 100, L"", FALSE);

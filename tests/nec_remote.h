@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 
 #include "driver/tests/lirc_remote.h"
+#include "remote/model/ir_code.h"
 
 namespace program_test {
 
@@ -36,6 +38,19 @@ inline uint64_t NecKeyCode(const tarvel_test::LircRemote& remote, const char* ke
 // What the decoder reads from the key's frame: the address, then the command.
 inline uint32_t NecExpected(const tarvel_test::LircRemote& remote, const char* key) {
     return static_cast<uint32_t>(remote.preData << remote.bits | NecKeyCode(remote, key));
+}
+
+// One frame of the key with the gap after it, as a learned code holds it.
+inline CIrCode NecKeyFrameCode(const tarvel_test::LircRemote& remote, const char* key) {
+    std::vector<int32_t> entries = tarvel_test::Frame(remote, NecKeyCode(remote, key));
+    entries.push_back(tarvel_test::GapAfter(remote, entries));
+    IrCodeBuffer code{};
+    code.period = static_cast<uint8_t>(1'000'000 / remote.frequency);
+    EXPECT_LE(entries.size(), size_t{IrCodeBuffer::capacity});
+    entries.resize(std::min(entries.size(), size_t{IrCodeBuffer::capacity}));
+    std::copy(entries.begin(), entries.end(), code.durations);
+    code.count = static_cast<int32_t>(entries.size());
+    return CIrCode(code);
 }
 
 } // namespace program_test

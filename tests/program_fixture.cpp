@@ -1,5 +1,8 @@
 #include "tests/program_fixture.h"
 
+#include <algorithm>
+
+#include "platform/controls/controls.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/app/device_set.h"
@@ -35,6 +38,25 @@ std::vector<CString> DeviceNames(const CDeviceSet& set) {
     for (POSITION pos = set.GetDevices().GetHeadPosition(); pos;)
         names.push_back(set.GetDevices().GetNext(pos).m_name);
     return names;
+}
+
+std::vector<std::wstring> ListedNames(HWND list) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++i) {
+        WCHAR text[64] = {};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+        names.emplace_back(text);
+    }
+    return names;
+}
+
+int ItemNamed(HWND list, const std::wstring& name) {
+    auto names = ListedNames(list);
+    auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
 namespace {

@@ -33,6 +33,10 @@ std::wstring ConfigurationPath();
 // names of a set's devices in their order.
 std::unique_ptr<CDeviceSet> ReadConfiguration();
 std::vector<CString> DeviceNames(const CDeviceSet& set);
+// The texts of a list view's items in their order, and the index of the item of that text (-1
+// without one).
+std::vector<std::wstring> ListedNames(HWND list);
+int ItemNamed(HWND list, const std::wstring& name);
 
 class ProgramTest : public ::testing::Test {
   protected:

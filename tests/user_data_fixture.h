@@ -50,28 +50,6 @@ class UserData : public ProgramTest {
         return dialog ? GetDlgItem(dialog, CSelectDeviceDlg::kListId) : nullptr;
     }
 
-    std::vector<std::wstring> ListedNames(HWND list) const {
-        std::vector<std::wstring> names;
-        for (int i = 0; i < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++i) {
-            WCHAR text[64] = {};
-            LVITEMW item{};
-            item.pszText = text;
-            item.cchTextMax = 64;
-            SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-            names.emplace_back(text);
-        }
-        return names;
-    }
-
-    int ItemNamed(HWND list, const std::wstring& name) const {
-        auto names = ListedNames(list);
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name)
-                return static_cast<int>(i);
-        }
-        return -1;
-    }
-
     POINT ItemPoint(HWND list, int item, int x) const {
         RECT r{};
         r.left = LVIR_BOUNDS;
@@ -166,14 +144,7 @@ class UserData : public ProgramTest {
         CButtonLayout layout(L"", -1, path, FALSE);
         CButtonModel& power = layout.FindByKeyName(L"PW");
         ASSERT_EQ(power.GetKeyName(), CString(L"PW")) << "the device has a power button";
-        std::vector<int32_t> entries = tarvel_test::Frame(remote_, NecKeyCode(remote_, key));
-        entries.push_back(tarvel_test::GapAfter(remote_, entries));
-        IrCodeBuffer code{};
-        code.period = static_cast<uint8_t>(1'000'000 / remote_.frequency);
-        ASSERT_LE(entries.size(), size_t{IrCodeBuffer::capacity});
-        std::copy(entries.begin(), entries.end(), code.durations);
-        code.count = static_cast<int32_t>(entries.size());
-        power.SetSingleCode(L"Power", CIrCode(code));
+        power.SetSingleCode(L"Power", NecKeyFrameCode(remote_, key));
         power.SetHardwareKey(hardwareKey);
         ASSERT_TRUE(StoreToFile(layout, path));
     }

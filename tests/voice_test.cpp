@@ -53,15 +53,8 @@ class Voice : public ProgramTest {
         POSITION at = file->GetLayout().GetButtons().GetHeadPosition();
         for (const Command& command : kCommands) {
             ASSERT_NE(at, nullptr);
-            std::vector<int32_t> entries =
-                tarvel_test::Frame(remote_, NecKeyCode(remote_, command.key));
-            entries.push_back(tarvel_test::GapAfter(remote_, entries));
-            IrCodeBuffer code{};
-            code.period = static_cast<uint8_t>(1'000'000 / remote_.frequency);
-            ASSERT_LE(entries.size(), size_t{IrCodeBuffer::capacity});
-            std::copy(entries.begin(), entries.end(), code.durations);
-            code.count = static_cast<int32_t>(entries.size());
-            file->GetLayout().GetButtons().GetNext(at).SetSingleCode(command.name, CIrCode(code));
+            file->GetLayout().GetButtons().GetNext(at).SetSingleCode(
+                command.name, NecKeyFrameCode(remote_, command.key));
         }
     }
 
