@@ -84,6 +84,20 @@ void ProgramTest::WriteQuietConfiguration(std::initializer_list<const wchar_t*> 
     StoreConfiguration(devices, current, false);
 }
 
+HWND ProgramTest::FrameControl(UINT id) const {
+    std::vector<HWND> pending{Frame()->m_hWnd};
+    while (!pending.empty()) {
+        HWND window = pending.back();
+        pending.pop_back();
+        for (const auto& child : handheld::user::child_windows(window)) {
+            if (child.visible && GetDlgCtrlID(child.hwnd) == static_cast<int>(id))
+                return child.hwnd;
+            pending.push_back(child.hwnd);
+        }
+    }
+    return nullptr;
+}
+
 HWND ProgramTest::TopDialog() const {
     for (auto& window : driver_.windows()) {
         if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())

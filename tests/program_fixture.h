@@ -64,6 +64,8 @@ class ProgramTest : public ::testing::Test {
         driver_.tap(at.x, at.y);
         driver_.run_until_idle(std::chrono::seconds(120));
     }
+    // The main frame's visible control of that id (the view's buttons), or null.
+    HWND FrameControl(UINT id) const;
     // The program's dialog on top, or null; hint windows run on threads of their own.
     HWND TopDialog() const;
     // Whether "Listening ..." is shown.

@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/unicode.h"
+#include "platform/shell/shell_state.h"
 #include "platform/shell/taskbar.h"
 #include "platform/user/window_manager.h"
 
@@ -144,6 +145,11 @@ void CheckTap(const WindowInfo& w, std::vector<std::string>& faults) {
         faults.push_back(out.str() + "under the top bar's ok");
         return;
     }
+    // The bar is drawn over whatever lies there: a control under it cannot be read whole.
+    if (handheld::shell::top_bar_shown() && w.rect.top < handheld::shell::kTaskbarHeight) {
+        faults.push_back(out.str() + "its top lies under the top bar");
+        return;
+    }
     HWND hit = WindowFromPoint(middle);
     if (hit == w.hwnd || IsChild(w.hwnd, hit))
         return;
@@ -169,10 +175,27 @@ bool IsEmptyBar(const WindowInfo& w) {
     return IsClass(w, TOOLBARCLASSNAMEW) && SendMessageW(w.hwnd, TB_BUTTONCOUNT, 0, 0) == 0;
 }
 
+// A control that reaches past its window is cut there: its edge (a scroll bar's arrow, a frame)
+// cannot be seen or tapped.
+void CheckInside(HWND parent, const WindowInfo& w, std::vector<std::string>& faults) {
+    RECT client{};
+    GetClientRect(parent, &client);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (w.rect.left < client.left || w.rect.top < client.top || w.rect.right > client.right ||
+        w.rect.bottom > client.bottom) {
+        std::ostringstream out;
+        out << Name(w) << " (" << w.rect.left << ", " << w.rect.top << ", " << w.rect.right << ", "
+            << w.rect.bottom << ") reaches past its window (" << client.left << ", " << client.top
+            << ", " << client.right << ", " << client.bottom << ")";
+        faults.push_back(out.str());
+    }
+}
+
 void CheckChildren(HWND parent, std::vector<std::string>& faults) {
     for (const WindowInfo& child : handheld::user::child_windows(parent)) {
         if (!IsWindowVisible(child.hwnd) || IsEmptyBar(child))
             continue;
+        CheckInside(parent, child, faults);
         CheckText(child, faults);
         if (IsWindowEnabled(child.hwnd) && !IsGroupBox(child))
             CheckTap(child, faults);

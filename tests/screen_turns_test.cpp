@@ -177,6 +177,28 @@ TEST_F(ScreenTurns, SelectDeviceFollowsATurnAndTheRemoteBehindItIsTheTurnedRemot
     EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "select_device_cancel"), "");
 }
 
+// A chooser turned away and back lies where it was opened, below the top bar.
+TEST_F(ScreenTurns, TheDeviceChooserTurnedAndBackLiesWhereItWasOpened) {
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    TapWindow(FrameControl(ID_DEVICE_NAME));
+    HWND chooser = TopDialog();
+    ASSERT_TRUE(chooser) << "the device chooser";
+    RECT opened{};
+    GetWindowRect(chooser, &opened);
+    const std::vector<std::string> places = Places(chooser);
+    driver_.rotate(Orientation::landscape);
+    ExpectAllOnScreen(chooser);
+    driver_.rotate(Orientation::portrait);
+    RECT back{};
+    GetWindowRect(chooser, &back);
+    EXPECT_TRUE(EqualRect(&opened, &back))
+        << "(" << back.left << "," << back.top << ") instead of (" << opened.left << ","
+        << opened.top << ")";
+    EXPECT_EQ(Places(chooser), places);
+    PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+}
+
 TEST_F(ScreenTurns, TheSettingsSheetFollowsATurnAndTheRemoteBehindItIsTheTurnedRemote) {
     const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
     ASSERT_TRUE(StartIn(Orientation::portrait));

@@ -39,6 +39,7 @@ class ScreensFit : public ProgramTest,
     using ProgramTest::driver_;
     using ProgramTest::SettingsControl;
     using ProgramTest::TapWindow;
+    using ProgramTest::FrameControl;
 
     // The device "TV" with one button without codes, its top-left corner at (20, 30) of the
     // portrait panel.
@@ -82,21 +83,6 @@ class ScreensFit : public ProgramTest,
             if (window.class_name == L"Dialog" && window.visible &&
                 (anyThread || window.thread == driver_.program_thread()))
                 return window.hwnd;
-        }
-        return nullptr;
-    }
-
-    // The main frame's control of that id (the view's buttons), or null.
-    HWND FrameControl(UINT id) const {
-        std::vector<HWND> pending{Frame()->m_hWnd};
-        while (!pending.empty()) {
-            HWND window = pending.back();
-            pending.pop_back();
-            for (const auto& child : handheld::user::child_windows(window)) {
-                if (child.visible && GetDlgCtrlID(child.hwnd) == static_cast<int>(id))
-                    return child.hwnd;
-                pending.push_back(child.hwnd);
-            }
         }
         return nullptr;
     }

@@ -152,6 +152,10 @@ void install_taskbar() {
     });
 }
 
+bool top_bar_shown() {
+    return front_window().has_value() && !taskbar_hidden();
+}
+
 RECT done_button_rect() {
     int width = gdi::screen_surface()->width();
     return RECT{width - kButtonWidth, 0, width, kTaskbarHeight};

@@ -17,6 +17,8 @@ namespace handheld::shell {
 void install_taskbar();
 // Where the button is on the screen now, and the window it is shown for (null: not shown).
 RECT done_button_rect();
+// Whether the top bar is drawn over the screen's top rows now.
+bool top_bar_shown();
 HWND done_button_window();
 
 } // namespace handheld::shell

@@ -1,5 +1,7 @@
 #include "remote/dialogs/chooser_dialog.h"
 
+#include <algorithm>
+
 #include "remote/views/control_helpers.h"
 
 namespace {
@@ -11,6 +13,10 @@ constexpr RECT kLandscapeList{5, 5, 315, 185};
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY;
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CChooserDialog, CBaseDialog)
+ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
 
 BOOL CChooserDialog::OnInitDialog() {
     CBaseDialog::OnInitDialog();
@@ -27,15 +33,37 @@ void CChooserDialog::PlaceControls(ScreenOrientation orientation) {
     Place(orientation, false);
 }
 
+// The dialog's place counts from the corner the shell gave the dialog, below the top bar when
+// the bar is shown, so that the bar never hides the first item; the list is cut to the dialog,
+// whose own size it would pass by five pixels, hiding its scroll arrow.
 void CChooserDialog::Place(ScreenOrientation orientation, bool create) {
     const RECT& dialog = orientation == kPortrait ? kPortraitDialog : kLandscapeDialog;
-    MoveWindow(dialog.left, dialog.top, dialog.right - dialog.left, dialog.bottom - dialog.top);
-    const RECT& list = orientation == kPortrait ? kPortraitList : kLandscapeList;
+    CRect given;
+    GetWindowRect(&given);
+    MoveWindow(given.left + dialog.left, given.top + dialog.top, dialog.right - dialog.left,
+               dialog.bottom - dialog.top);
+    CRect list = orientation == kPortrait ? kPortraitList : kLandscapeList;
+    CRect client;
+    GetClientRect(&client);
+    list.right = std::min(list.right, client.right);
+    list.bottom = std::min(list.bottom, client.bottom);
     if (create)
         m_list.Create(kListStyle, list, this, kListId);
     else
         m_list.MoveWindow(&list);
     RemoveScrollStyles(this);
+    // The empty menu bar the shell gives a full-screen dialog has no room in a small window: it
+    // would lie over the list, or below the dialog once it is moved.
+    if (m_pWndEmptyCB && m_pWndEmptyCB->m_hWnd)
+        m_pWndEmptyCB->ShowWindow(SW_HIDE);
+}
+
+// A turn covers the screen with the dialog again, after the frame may already have laid it out:
+// the chooser then takes its own place once more.
+void CChooserDialog::OnSettingChange(UINT flags, LPCTSTR section) {
+    CBaseDialog::OnSettingChange(flags, section);
+    if (flags == SETTINGCHANGE_RESET)
+        PlaceControls(GetScreenOrientation());
 }
 
 BOOL CChooserDialog::OnCommand(WPARAM wp, LPARAM lp) {

@@ -26,6 +26,9 @@ class CChooserDialog : public CBaseDialog, public CTableLayout {
     void CreateControls(ScreenOrientation orientation) override;
     void PlaceControls(ScreenOrientation orientation) override;
 
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    DECLARE_MESSAGE_MAP()
+
   private:
     void Place(ScreenOrientation orientation, bool create);
     void ChooseSelected();

@@ -1,6 +1,8 @@
 // The file browser's places in portrait and landscape, and its drawn up button.
 #include "remote/dialogs/file_browser_state.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class HeightOrientation { none, portrait, landscape };
@@ -41,8 +43,14 @@ HeightOrientation GetHeightOrientation() {
     return HeightOrientation::none;
 }
 
-void Place(HWND control, const RECT& r) {
-    MoveWindow(control, r.left, r.top, r.right, r.bottom, TRUE);
+// A place is cut to the dialog's client area: the file list's own place reaches a few pixels
+// past it, which hid its bottom edge and its scroll arrow.
+void Place(HWND dialog, HWND control, const RECT& r) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    LONG width = std::max<LONG>(0, std::min<LONG>(r.right, client.right - r.left));
+    LONG height = std::max<LONG>(0, std::min<LONG>(r.bottom, client.bottom - r.top));
+    MoveWindow(control, r.left, r.top, width, height, TRUE);
 }
 
 } // namespace
@@ -53,7 +61,7 @@ void CFileBrowser::ApplyHeightLayout() {
         return;
     bool portrait = orientation == HeightOrientation::portrait;
     for (const auto& place : kPlaces)
-        Place(Item(place.id), portrait ? place.portrait : place.landscape);
+        Place(m_dialog, Item(place.id), portrait ? place.portrait : place.landscape);
     if (IsWindowVisible(Item(kBrowserFolderTree)))
         PlaceTree();
     LONG style = GetWindowLongW(m_dialog, GWL_STYLE);
@@ -62,7 +70,8 @@ void CFileBrowser::ApplyHeightLayout() {
 
 void CFileBrowser::PlaceTree() {
     bool landscape = GetHeightOrientation() == HeightOrientation::landscape;
-    Place(Item(kBrowserFolderTree), landscape ? kTreePlace.landscape : kTreePlace.portrait);
+    Place(m_dialog, Item(kBrowserFolderTree),
+          landscape ? kTreePlace.landscape : kTreePlace.portrait);
 }
 
 void CFileBrowser::DrawUpButton(const DRAWITEMSTRUCT& draw) const {
