@@ -9,6 +9,7 @@
 #include "platform/shell/full_screen.h"
 #include "platform/shell/shell_state.h"
 #include "platform/shell/taskbar.h"
+#include "platform/testing/top_bar.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/dialogs/button_properties_dlg.h"
@@ -35,41 +36,8 @@ class ScreenLook : public ProgramTest {
         return shot.at(1, 1) == kBarBlue && shot.at(shot.width - 2, kBarHeight - 2) == kBarBlue;
     }
 
-    // The columns of the top bar left of its "ok" that hold white ink (any pixel more white than
-    // blue: smoothed text leaves few of pure white), as [first, last];
-    // {-1, -1} without any.
     std::pair<int, int> InkColumns() {
-        auto shot = driver_.screen();
-        std::pair<int, int> span{-1, -1};
-        for (int x = 0; x < shot.width - 30; ++x) {
-            for (int y = 0; y < kBarHeight; ++y) {
-                COLORREF c = shot.at(x, y);
-                if (GetRValue(c) >= 128 && GetGValue(c) >= 128) {
-                    if (span.first < 0)
-                        span.first = x;
-                    span.second = x;
-                    break;
-                }
-            }
-        }
-        return span;
-    }
-
-    // How wide the bar's face (bold Tahoma, 12 pixels) writes a title.
-    static int TitleWidth(const std::wstring& title) {
-        LOGFONTW lf{};
-        lf.lfHeight = -12;
-        lf.lfWeight = 700;
-        wcscpy(lf.lfFaceName, L"Tahoma");
-        HFONT font = CreateFontIndirectW(&lf);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, font);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(font);
-        return size.cx;
+        return handheld::testing::top_bar_title_columns(driver_.screen());
     }
 
     void ExpectTitle(const std::wstring& title) {
@@ -77,7 +45,7 @@ class ScreenLook : public ProgramTest {
                                 << std::string(title.begin(), title.end());
         auto [first, last] = InkColumns();
         EXPECT_NEAR(first, 6, 2);
-        EXPECT_NEAR(last - first + 1, TitleWidth(title), 3);
+        EXPECT_NEAR(last - first + 1, handheld::testing::top_bar_text_width(title), 3);
     }
 
     // The control's window rectangle has a black frame: its top edge, and its sides near the
@@ -120,7 +88,7 @@ TEST_F(ScreenLook, TheTopBarShowsTheTitleOfTheWindowInFrontAndFollowsIt) {
     ASSERT_TRUE(about.has_value());
     SendMessageW(about->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"About ZirkRemote"));
     auto [first, last] = InkColumns();
-    EXPECT_GT(last - first + 1, TitleWidth(L"About") + 20);
+    EXPECT_GT(last - first + 1, handheld::testing::top_bar_text_width(L"About") + 20);
     const RECT ok = handheld::shell::done_button_rect();
     Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
     EXPECT_FALSE(BarShown()) << "the About form closed, the remote in front";

@@ -9,6 +9,7 @@
 #include "platform/shell/shell.h"
 #include "platform/shell/taskbar.h"
 #include "platform/shell/tests/shell_fixture.h"
+#include "platform/testing/top_bar.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/menus/menus.h"
 
@@ -93,45 +94,13 @@ TEST_F(ShellBarsTest, TheTaskbarOkServesThePlainWindowInFrontThatAskedForIt) {
     DestroyWindow(plain);
 }
 
-// The columns of the top bar, left of the "ok" place, that hold the title's white ink (smoothed
-// text leaves few pixels of pure white, so any pixel more white than blue counts):
-// [first, last], or {-1, -1} when the bar shows no title (or no bar is drawn).
+// The columns of the title's ink in the bar drawn now.
 std::pair<int, int> title_ink(testing::Driver& driver) {
-    auto shot = driver.screen();
-    std::pair<int, int> span{-1, -1};
-    for (int x = 0; x < shot.width - 30; ++x) {
-        for (int y = 0; y < kTaskbarHeight; ++y) {
-            COLORREF c = shot.at(x, y);
-            if (GetRValue(c) >= 128 && GetGValue(c) >= 128) {
-                if (span.first < 0)
-                    span.first = x;
-                span.second = x;
-                break;
-            }
-        }
-    }
-    return span;
+    return testing::top_bar_title_columns(driver.screen());
 }
 
 bool bar_drawn(testing::Driver& driver) {
     return driver.screen().at(1, 1) == RGB(16, 40, 104);
-}
-
-// How wide the bar's face writes a text: bold Tahoma, 12 pixels.
-int title_width(const std::wstring& text) {
-    LOGFONTW lf{};
-    lf.lfHeight = -12;
-    lf.lfWeight = 700;
-    wcscpy(lf.lfFaceName, L"Tahoma");
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-    return size.cx;
 }
 
 int drawn_width(testing::Driver& driver) {
@@ -148,12 +117,12 @@ TEST_F(ShellBarsTest, TheTopBarShowsTheTitleOfTheWindowInFront) {
     EXPECT_TRUE(SHFullScreen(settings, SHFS_SHOWTASKBAR));
     ASSERT_TRUE(bar_drawn(*driver_));
     EXPECT_NEAR(title_ink(*driver_).first, 6, 2);
-    EXPECT_NEAR(drawn_width(*driver_), title_width(L"Settings"), 3);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Settings"), 3);
 
     SetWindowTextW(settings, L"Settings of the remote");
-    EXPECT_NEAR(drawn_width(*driver_), title_width(L"Settings of the remote"), 3);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Settings of the remote"), 3);
     EXPECT_TRUE(SHSetNavBarText(settings, L"Open"));
-    EXPECT_NEAR(drawn_width(*driver_), title_width(L"Open"), 3);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Open"), 3);
     SetWindowTextW(settings, L"");
     SHSetNavBarText(settings, nullptr);
     EXPECT_TRUE(bar_drawn(*driver_));
@@ -161,7 +130,7 @@ TEST_F(ShellBarsTest, TheTopBarShowsTheTitleOfTheWindowInFront) {
 
     HWND about = make_window(L"About", WS_VISIBLE | WS_POPUP, 0, 26, 240, 268);
     SetForegroundWindow(about);
-    EXPECT_NEAR(drawn_width(*driver_), title_width(L"About"), 3);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"About"), 3);
 
     // A full-screen window in front hides the bar; a window it opens keeps it hidden.
     HWND frame = make_window(L"Remote", WS_VISIBLE | WS_POPUP, 0, 0, 240, 320);
@@ -172,7 +141,7 @@ TEST_F(ShellBarsTest, TheTopBarShowsTheTitleOfTheWindowInFront) {
     SetForegroundWindow(listening);
     EXPECT_FALSE(bar_drawn(*driver_));
     EXPECT_TRUE(SHFullScreen(frame, SHFS_SHOWTASKBAR));
-    EXPECT_NEAR(drawn_width(*driver_), title_width(L"Listening"), 3);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Listening"), 3);
     EXPECT_TRUE(SHFullScreen(frame, SHFS_HIDETASKBAR));
     EXPECT_FALSE(bar_drawn(*driver_));
     DestroyWindow(frame);
