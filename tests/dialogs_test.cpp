@@ -138,17 +138,9 @@ TEST_F(DialogRoads, ManageDevicesKeepsTheSettingsOfTheDevicesStillChecked) {
 
 TEST_F(DialogRoads, ADeviceCreatedInManageDevicesIsListedKeptAndReadBack) {
     ASSERT_TRUE(Start());
-    ChooseFromMenu(L"Manage devices...");
-    HWND selection = TopDialog();
-    ASSERT_TRUE(selection);
-    TapWindow(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
-    HWND create = TopDialog();
-    ASSERT_NE(create, selection) << "Create device is on top";
-    HWND name = nullptr;
-    for (auto& child : handheld::user::child_windows(create)) {
-        if (wcscasecmp(child.class_name.c_str(), L"Edit") == 0 && child.enabled)
-            name = child.hwnd;
-    }
+    auto [selection, create] = OpenCreateDevice();
+    ASSERT_TRUE(create);
+    HWND name = EnabledEdit(create);
     ASSERT_TRUE(name);
     TapWindow(name);
     driver_.type_text(L"Amp");

@@ -1,11 +1,13 @@
 #include "tests/program_fixture.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "platform/controls/controls.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/app/device_set.h"
+#include "remote/dialogs/select_device_dlg.h"
 #include "remote/model/replacing_file.h"
 #include "tests/first_start.h"
 
@@ -102,6 +104,26 @@ HWND ProgramTest::TopDialog() const {
     for (auto& window : driver_.windows()) {
         if (window.class_name == L"Dialog" && window.thread == driver_.program_thread())
             return window.hwnd;
+    }
+    return nullptr;
+}
+
+std::pair<HWND, HWND> ProgramTest::OpenCreateDevice() {
+    ChooseFromMenu(L"Manage devices...");
+    HWND selection = TopDialog();
+    EXPECT_TRUE(selection) << "Select device";
+    if (!selection)
+        return {nullptr, nullptr};
+    TapWindow(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
+    HWND create = TopDialog();
+    EXPECT_NE(create, selection) << "Create device is on top";
+    return {selection, create != selection ? create : nullptr};
+}
+
+HWND ProgramTest::EnabledEdit(HWND dialog) {
+    for (auto& child : handheld::user::child_windows(dialog)) {
+        if (wcscasecmp(child.class_name.c_str(), L"Edit") == 0 && child.enabled)
+            return child.hwnd;
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/driver.h"
@@ -68,6 +69,11 @@ class ProgramTest : public ::testing::Test {
     HWND FrameControl(UINT id) const;
     // The program's dialog on top, or null; hint windows run on threads of their own.
     HWND TopDialog() const;
+    // "Create device" opened from "Manage devices...": the selection dialog and the one on top
+    // of it (a test failure when either is missing).
+    std::pair<HWND, HWND> OpenCreateDevice();
+    // The dialog's first enabled edit field, or null.
+    static HWND EnabledEdit(HWND dialog);
     // Whether "Listening ..." is shown.
     bool ListeningShown() const;
 

@@ -122,12 +122,8 @@ TEST_F(ScreenLook, ListeningKeepsTheBarsHidden) {
 
 TEST_F(ScreenLook, FieldsAndComboBoxesOfTheDialogsHaveFrames) {
     ASSERT_TRUE(Start());
-    ChooseFromMenu(L"Manage devices...");
-    HWND selection = TopDialog();
-    ASSERT_TRUE(selection);
-    TapWindow(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
-    HWND create = TopDialog();
-    ASSERT_NE(create, selection);
+    auto [selection, create] = OpenCreateDevice();
+    ASSERT_TRUE(create);
     for (auto& child : handheld::user::child_windows(create)) {
         if (wcscasecmp(child.class_name.c_str(), L"Edit") == 0 ||
             wcscasecmp(child.class_name.c_str(), L"ComboBox") == 0)

@@ -37,9 +37,9 @@ class ScreensFit : public ProgramTest,
                    public ::testing::WithParamInterface<std::tuple<Screen, Orientation>> {
   public:
     using ProgramTest::driver_;
+    using ProgramTest::FrameControl;
     using ProgramTest::SettingsControl;
     using ProgramTest::TapWindow;
-    using ProgramTest::FrameControl;
 
     // The device "TV" with one button without codes, its top-left corner at (20, 30) of the
     // portrait panel.

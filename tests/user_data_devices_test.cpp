@@ -100,17 +100,9 @@ TEST_F(UserData, StartWhoseDeviceCannotBeOpenedEndsOnlyWhenTheUserCancels) {
 
 TEST_F(UserData, CreateDeviceRefusesNamesOfDotsOrEndingInADot) {
     ASSERT_TRUE(Start());
-    ChooseFromMenu(L"Manage devices...");
-    HWND selection = TopDialog();
-    ASSERT_TRUE(selection);
-    TapButton(CSelectDeviceDlg::kCreateId);
-    HWND create = TopDialog();
-    ASSERT_NE(create, selection) << "Create device is on top";
-    HWND name = nullptr;
-    for (auto& child : handheld::user::child_windows(create)) {
-        if (wcscasecmp(child.class_name.c_str(), L"Edit") == 0 && child.enabled)
-            name = child.hwnd;
-    }
+    auto [selection, create] = OpenCreateDevice();
+    ASSERT_TRUE(create);
+    HWND name = EnabledEdit(create);
     ASSERT_TRUE(name);
     HWND type = GetDlgItem(create, 1000);
     SendMessageW(type, CB_SETCURSEL, 0, 0); // Receiver
