@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld {
 
@@ -25,7 +26,7 @@ bool KernelObject::write(const void*, DWORD, DWORD* done) {
 namespace {
 
 struct HandleTable {
-    std::mutex lock;
+    KernelMutex lock;
     std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects;
     // Handle values are multiples of 4 and never reused soon, so a stale handle rarely finds a
     // new object.

@@ -1,10 +1,12 @@
 // What the platform knows of each thread: its id, scheduling values, exit and suspension.
 #pragma once
 
+#include <pthread.h>
+
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/waitable.h"
 
@@ -15,7 +17,7 @@ struct ThreadState {
 
     const DWORD id;
     // Guarded by `lock`.
-    std::mutex lock;
+    KernelMutex lock;
     int ce_priority = 251;
     DWORD quantum = 100;
     std::vector<threads::SchedulingChange> changes;
@@ -23,6 +25,11 @@ struct ThreadState {
     bool finished = false;
     DWORD exit_code = STILL_ACTIVE;
     DWORD suspend_count = 0;
+    // Set once a thread started with CreateThread runs on its host thread `host`.
+    bool started = false;
+    pthread_t host{};
+    // Kept by the kernel itself until its suspend count is 0: at its start or suspending itself.
+    bool held_in_kernel = false;
     // Set by CreateThread before the thread runs (under the thread registry's lock): a thread of
     // the program, not one of the host's.
     bool created = false;
@@ -31,6 +38,8 @@ struct ThreadState {
     const std::vector<std::shared_ptr<Waitable>>* blocked_on = nullptr;
     bool blocked_for_all = false;
     int64_t blocked_until_ns = -1;
+    // How another thread's SuspendThread stops this one (see suspension.h).
+    Suspension suspension;
 };
 
 // The calling thread's state (made on first use for threads the platform did not start).

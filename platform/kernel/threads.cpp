@@ -1,4 +1,5 @@
 // Threads: creation, identity, exit codes and the per-thread scheduling values.
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -14,8 +15,12 @@ const HANDLE kCurrentThreadPseudo = reinterpret_cast<HANDLE>(static_cast<LONG_PT
 constexpr int kLowestCePriority = 255;
 constexpr int kFirstNamedPriority = 248; // THREAD_PRIORITY_TIME_CRITICAL's level
 
+// How long SuspendThread waits for a running thread to stop before it answers failure, in ms:
+// the stop signal is taken within microseconds, unless the thread has blocked it.
+std::atomic<int64_t> stop_limit_ms{5000};
+
 struct ThreadRegistry {
-    std::mutex lock;
+    KernelMutex lock;
     DWORD next_id = 0x100;
     std::map<DWORD, std::shared_ptr<ThreadState>> by_id;
 };
@@ -27,20 +32,99 @@ ThreadRegistry& thread_registry() {
 
 thread_local std::shared_ptr<ThreadState> this_thread_state;
 
+// With wait_lock() held: the thread waits until its suspend count is 0.
+void hold_in_kernel(ThreadState& state, WaitLockHold& hold) {
+    state.held_in_kernel = true;
+    wait_signal().changed.wait(hold.lock(), [&] { return state.suspend_count == 0; });
+    state.held_in_kernel = false;
+}
+
 void run_thread(std::shared_ptr<ThreadState> state, LPTHREAD_START_ROUTINE start,
                 LPVOID parameter) {
     this_thread_state = state;
+    make_stoppable(state->suspension);
     {
-        std::unique_lock guard(wait_lock());
-        wait_signal().changed.wait(guard, [&] { return state->suspend_count == 0; });
+        WaitLockHold hold;
+        state->host = pthread_self();
+        hold_in_kernel(*state, hold);
+        state->started = true;
     }
     DWORD code = start(parameter);
     {
-        std::lock_guard guard(wait_lock());
+        // A thread suspended as its procedure returns ends only once resumed.
+        WaitLockHold hold;
+        hold_in_kernel(*state, hold);
         state->exit_code = code;
         state->finished = true;
     }
+    forget_stoppable();
     notify_waiters();
+}
+
+// With wait_lock() held: whether the thread runs none of its own code until its suspend count
+// is 0 without being stopped by a signal.
+bool kept_from_running(const ThreadState& state) {
+    return !state.started || state.finished || state.held_in_kernel || state.blocked_on;
+}
+
+// With wait_lock() held. The previous count.
+DWORD raise_suspend_count(ThreadState& state) {
+    DWORD previous = state.suspend_count++;
+    if (previous == 0)
+        state.suspension.hold.fetch_add(1, std::memory_order_acq_rel); // odd: stop
+    return previous;
+}
+
+// The previous count.
+DWORD lower_suspend_count(ThreadState& state) {
+    DWORD previous = 0;
+    {
+        std::lock_guard guard(wait_lock());
+        previous = state.suspend_count;
+        if (previous > 0 && --state.suspend_count == 0)
+            state.suspension.hold.fetch_add(1, std::memory_order_acq_rel); // even: go on
+    }
+    if (previous == 1)
+        wake_stopped(state.suspension);
+    notify_waiters();
+    return previous;
+}
+
+DWORD suspend_self(ThreadState& state) {
+    WaitLockHold hold;
+    DWORD previous = raise_suspend_count(state);
+    hold_in_kernel(state, hold);
+    return previous;
+}
+
+// Returns once the thread has stopped, or answers failure when it cannot be stopped.
+DWORD suspend_other(ThreadState& state) {
+    DWORD previous = 0;
+    uint32_t hold = 0;
+    bool sent = true;
+    {
+        std::lock_guard guard(wait_lock());
+        previous = raise_suspend_count(state);
+        hold = state.suspension.hold.load(std::memory_order_acquire);
+        if (kept_from_running(state))
+            return previous;
+        // A count above 0 was raised by a stop already on its way. The thread cannot end while
+        // the lock is held, so its host thread is still there for the signal.
+        if (previous == 0)
+            sent = send_stop(state.host);
+    }
+    const bool stopped =
+        sent && wait_until_stopped(
+                    state.suspension, hold, std::chrono::milliseconds(stop_limit_ms.load()), [&] {
+                        std::lock_guard guard(wait_lock());
+                        return state.suspension.hold.load(std::memory_order_acquire) != hold ||
+                               kept_from_running(state);
+                    });
+    if (stopped)
+        return previous;
+    lower_suspend_count(state);
+    SetLastError(sent ? ERROR_TIMEOUT : ERROR_NOT_SUPPORTED);
+    return 0xFFFFFFFFu;
 }
 
 void record(ThreadState& state, threads::Call call, int value) {
@@ -104,7 +188,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
         state->created = true;
     }
     if (flags & CREATE_SUSPENDED)
-        state->suspend_count = 1;
+        raise_suspend_count(*state); // nobody else knows the state yet
     try {
         std::thread(run_thread, state, start, parameter).detach();
     } catch (const std::exception&) {
@@ -123,15 +207,7 @@ DWORD ResumeThread(HANDLE thread) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0xFFFFFFFFu;
     }
-    DWORD previous = 0;
-    {
-        std::lock_guard guard(wait_lock());
-        previous = state->suspend_count;
-        if (previous > 0)
-            --state->suspend_count;
-    }
-    notify_waiters();
-    return previous;
+    return lower_suspend_count(*state);
 }
 
 DWORD SuspendThread(HANDLE thread) {
@@ -140,12 +216,9 @@ DWORD SuspendThread(HANDLE thread) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0xFFFFFFFFu;
     }
-    bool self = state == current_thread_state();
-    std::unique_lock guard(wait_lock());
-    DWORD previous = state->suspend_count++;
-    if (self)
-        wait_signal().changed.wait(guard, [&] { return state->suspend_count == 0; });
-    return previous;
+    if (state == current_thread_state())
+        return suspend_self(*state);
+    return suspend_other(*state);
 }
 
 HANDLE GetCurrentThread() {
@@ -245,6 +318,10 @@ BOOL CeSetThreadQuantum(HANDLE thread, DWORD milliseconds) {
 }
 
 namespace handheld::threads {
+
+void set_stop_limit(std::chrono::milliseconds limit) {
+    stop_limit_ms.store(limit.count());
+}
 
 std::vector<SchedulingChange> scheduling_changes(DWORD thread_id) {
     auto state = find_thread_state(thread_id);

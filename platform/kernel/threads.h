@@ -51,9 +51,12 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, DWORD stack_size, LPTHREAD_S
 // Starts a thread created with CREATE_SUSPENDED; returns the previous suspend count
 // (0xFFFFFFFF on failure).
 DWORD ResumeThread(HANDLE thread);
-// Raises the thread's suspend count and returns the previous one (0xFFFFFFFF on failure). A
-// thread suspending itself stops until resumed; another thread that already runs is not stopped
-// here (only its count changes), one that has not started yet stays unstarted until resumed.
+// Raises the thread's suspend count and returns the previous one; the thread stays stopped until
+// the count is back to 0. A thread suspending itself stops inside the call; another running
+// thread has stopped when the call returns (one inside a kernel call stops as it leaves it), one
+// that has not started yet stays unstarted. 0xFFFFFFFF with a last error when the thread could
+// not be stopped (ERROR_TIMEOUT: it did not stop in time, as one that blocks the host's stop
+// signal; see handheld::threads::set_stop_limit), the count unchanged.
 DWORD SuspendThread(HANDLE thread);
 // A pseudo handle that means the calling thread wherever a thread handle is taken.
 HANDLE GetCurrentThread();
@@ -140,6 +143,10 @@ void clear_scheduling_changes();
 // How many threads are blocked in a wait for the object right now (-1 for a handle that is not
 // a waitable object), so that a test can start a signal only once its waiters really wait.
 int waiter_count(HANDLE object);
+
+// How long SuspendThread waits, in real time, for another running thread to stop before it
+// answers failure (5 s unless changed).
+void set_stop_limit(std::chrono::milliseconds limit);
 
 // The real time a virtual-mode wait waits for a signal before it times out (see above).
 void set_virtual_wait_grace(std::chrono::milliseconds grace);

@@ -12,7 +12,7 @@ WaitSignal& wait_signal() {
     return *instance;
 }
 
-std::mutex& wait_lock() {
+KernelMutex& wait_lock() {
     return wait_signal().lock;
 }
 

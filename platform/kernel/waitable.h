@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/types.h"
 
 namespace handheld {
@@ -32,7 +33,7 @@ class Waitable : public KernelObject {
     int waiters_ = 0;
 };
 
-std::mutex& wait_lock();
+KernelMutex& wait_lock();
 // Wakes every waiting thread to look at its objects again.
 void notify_waiters();
 

@@ -77,7 +77,8 @@ class WaitRegistration {
 DWORD wait_for(const Objects& objects, bool all, DWORD timeout_ms) {
     DWORD thread = GetCurrentThreadId();
     auto& signal = wait_signal();
-    std::unique_lock guard(signal.lock);
+    WaitLockHold hold;
+    auto& guard = hold.lock();
     if (auto result = try_take(objects, all, thread))
         return *result;
     if (timeout_ms == 0)

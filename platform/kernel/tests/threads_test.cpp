@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -101,6 +102,100 @@ TEST_F(KernelThreads, AThreadThatSuspendsItselfWaitsForResume) {
     GetExitCodeThread(thread, &code);
     EXPECT_EQ(code, 5u);
     CloseHandle(thread);
+}
+
+// Counts until told to stop; Sleep lets a stop signal in under ThreadSanitizer, which delivers
+// signals only at calls it intercepts.
+struct Tally {
+    std::atomic<bool> stop{false};
+    std::atomic<int> count{0};
+    HANDLE go = nullptr; // when set, waited for before counting
+};
+
+DWORD count_until_stopped(LPVOID parameter) {
+    auto* counter = static_cast<Tally*>(parameter);
+    if (counter->go)
+        WaitForSingleObject(counter->go, INFINITE);
+    while (!counter->stop) {
+        ++counter->count;
+        Sleep(0);
+    }
+    return 0;
+}
+
+// Waits in real time until the count moves past `from`.
+bool moves_past(const Tally& counter, int from) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.count == from && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return counter.count != from;
+}
+
+// Whether the count stays where it is for a while of real time.
+bool stays(const Tally& counter) {
+    const int at = counter.count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return counter.count == at;
+}
+
+TEST_F(KernelThreads, SuspendingAnotherRunningThreadStopsItUntilItsCountIsZero) {
+    Tally counter;
+    HANDLE thread = CreateThread(nullptr, 0, count_until_stopped, &counter, 0, nullptr);
+    ASSERT_TRUE(moves_past(counter, 0));
+    EXPECT_EQ(SuspendThread(thread), 0u);
+    EXPECT_TRUE(stays(counter));
+    EXPECT_EQ(SuspendThread(thread), 1u);
+    EXPECT_EQ(ResumeThread(thread), 2u);
+    EXPECT_TRUE(stays(counter)) << "one suspension still holds it";
+    const int frozen = counter.count;
+    EXPECT_EQ(ResumeThread(thread), 1u);
+    EXPECT_TRUE(moves_past(counter, frozen));
+    EXPECT_EQ(ResumeThread(thread), 0u);
+    counter.stop = true;
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(thread);
+}
+
+TEST_F(KernelThreads, AThreadSuspendedInAWaitDoesNotGoOnWhenTheWaitEnds) {
+    Tally counter;
+    counter.go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, count_until_stopped, &counter, 0, nullptr);
+    while (threads::waiter_count(counter.go) == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(SuspendThread(thread), 0u);
+    SetEvent(counter.go);
+    EXPECT_TRUE(stays(counter));
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(ResumeThread(thread), 1u);
+    EXPECT_TRUE(moves_past(counter, 0));
+    counter.stop = true;
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    CloseHandle(counter.go);
+}
+
+DWORD count_deaf_to_signals(LPVOID parameter) {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    return count_until_stopped(parameter);
+}
+
+TEST_F(KernelThreads, SuspendingAThreadThatCannotBeStoppedAnswersFailure) {
+    threads::set_stop_limit(std::chrono::milliseconds(200));
+    Tally counter;
+    HANDLE thread = CreateThread(nullptr, 0, count_deaf_to_signals, &counter, 0, nullptr);
+    ASSERT_TRUE(moves_past(counter, 0));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(SuspendThread(thread), 0xFFFFFFFFu);
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    EXPECT_EQ(ResumeThread(thread), 0u) << "a failed suspend leaves the count as it was";
+    EXPECT_TRUE(moves_past(counter, counter.count));
+    counter.stop = true;
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    threads::set_stop_limit(std::chrono::milliseconds(5000));
 }
 
 TEST_F(KernelThreads, AutoAndManualResetEvents) {
