@@ -17,6 +17,7 @@ thread_local bool own_object_destroyed = false;
 Thread::~Thread() {
     {
         std::lock_guard<std::mutex> hold(handle_lock_);
+        ending_ = true;
         if (!handle_) {
             return;
         }
@@ -48,9 +49,15 @@ bool Thread::start() {
 
 DWORD Thread::thread_procedure(LPVOID self) {
     auto* thread = static_cast<Thread*>(self);
-    // The start call holds the lock until the handle is stored; taking it here waits for that.
-    { std::lock_guard<std::mutex> hold(thread->handle_lock_); }
     auto com = std::make_unique<ComInitializer>();
+    {
+        // The start call holds the lock until the handle is stored; taking it here waits for
+        // that. An object already being destroyed has lost its derived part, and with it run:
+        // its destructor waits for this procedure and closes the handle.
+        std::lock_guard<std::mutex> hold(thread->handle_lock_);
+        if (thread->ending_)
+            return 0;
+    }
     thread->run();
     if (!own_object_destroyed) {
         thread->release_after_run();

@@ -9,10 +9,10 @@
 class Thread {
   public:
     Thread() = default;
-    // A thread still running on another thread is asked to stop and waited for, since its
-    // procedure uses this object to the end; derived classes whose run uses their own members
-    // stop and join in their own destructors. Destroyed from inside its own run, it only
-    // closes the handle.
+    // A started thread that has not called run yet never will; one inside run is asked to stop
+    // and waited for, since its procedure uses this object to the end. The derived part is gone
+    // by then, so derived classes whose run uses their own members stop and join in their own
+    // destructors. Destroyed from inside its own run, it only closes the handle.
     virtual ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -28,7 +28,8 @@ class Thread {
     bool is_running() const;
     // -2 (lowest) to 2 (highest); values beyond are clamped.
     bool set_priority(int priority);
-    // The previous suspend count, or 0xFFFFFFFF when not running.
+    // The previous suspend count, or 0xFFFFFFFF when not running or when the thread could not
+    // be stopped. A suspend from another thread returns once the thread has stopped.
     DWORD resume();
     DWORD suspend();
     static void sleep(DWORD milliseconds);
@@ -42,6 +43,8 @@ class Thread {
     mutable std::mutex handle_lock_;
     HANDLE handle_ = nullptr;
     bool joining_ = false;
+    // Set by the destructor: the thread procedure must not call run any more.
+    bool ending_ = false;
     DWORD id_ = 0;
     std::atomic<bool> stop_{false};
 };
