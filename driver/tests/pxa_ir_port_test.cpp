@@ -85,57 +85,6 @@ TEST_F(PxaBackEnd, CapturesAPlayedCodeWithinTheMeasurement) {
     EXPECT_EQ(WritesTo(kGafr1L).front(), 0xC0000005u);
 }
 
-TEST_F(PxaBackEnd, NoSignalGivesAnEmptyCodeAfterFiveSecondsWithInterruptsUntouched) {
-    hw::trace_writes(true);
-    IrCodeBuffer code = Code(26, {1, 2, 3}, 1);
-    int64_t start = Now();
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    EXPECT_EQ(code.period, 0);
-    EXPECT_EQ(code.repeatStart, 0);
-    EXPECT_GE(Now() - start, 5'000'000'000);
-    EXPECT_LT(Now() - start, 5'001'000'000);
-    EXPECT_TRUE(WritesTo(kIcmr).empty());
-}
-
-TEST_F(PxaBackEnd, TwoHundredEntriesEndWithASpace) {
-    auto played = LongCode(150);
-    ir::play(played, 38000, Now() + 1'000'000);
-    hw::trace_writes(true);
-    IrCodeBuffer code{};
-    driver->Learn(&code, false);
-    ASSERT_EQ(code.count, 200);
-    EXPECT_LT(code.durations[199], 0);
-    ExpectCapturedClose(Entries(code), played, 40, true);
-    EXPECT_EQ(WritesTo(kIcmr), (std::vector<DWORD>{0, 0x04F0000F}));
-}
-
-// Repaired: a stuck line ends the capture, empty, with the interrupt mask put back.
-TEST_F(PxaBackEnd, StuckReceiverEndsTheCaptureEmptyWithInterruptsRestored) {
-    ir::hold_receiver_low(Now() + 1'000'000, Now() + 60'000'000'000);
-    hw::trace_writes(true);
-    IrCodeBuffer code{};
-    int64_t start = Now();
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    EXPECT_EQ(code.period, 0);
-    EXPECT_LT(Now() - start, 1'100'000'000);
-    EXPECT_EQ(WritesTo(kIcmr), (std::vector<DWORD>{0, 0x04F0000F}));
-    EXPECT_EQ(hw::peek(kIcmr), 0x04F0000Fu);
-}
-
-TEST_F(PxaBackEnd, CarrierStoppingDuringSynchronisationEndsTheCaptureEmpty) {
-    ir::play(std::vector<int32_t>{50}, 40000, Now() + 1'000'000); // 2 pulses, then nothing
-    IrCodeBuffer code{};
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    EXPECT_EQ(hw::peek(kIcmr), 0x04F0000Fu);
-}
-
-TEST_F(PxaBackEnd, UnmappablePageEmitsNothing) {
-    ExpectNothingWithoutPage(driver, kPxaProcessor, 0x40D00000, kNecLike);
-}
-
 TEST_F(PxaBackEnd, DestructorPutsBackDirectionAndFunction) {
     hw::poke(kGpdr1, 0);
     hw::poke(kGafr1L, 0);

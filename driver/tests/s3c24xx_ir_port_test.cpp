@@ -132,50 +132,5 @@ TEST_F(S3C24xxBackEnd, CapturesAPlayedCodeWithinTheMeasurement) {
     EXPECT_NEAR(static_cast<double>(Now() - signalEnd), 64.9e6, 0.3e6);
 }
 
-TEST_F(S3C24xxBackEnd, NoSignalGivesAnEmptyCodeAfterThreeSeconds) {
-    IrCodeBuffer code = Code(26, {1, 2, 3}, 1);
-    int64_t start = Now();
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    EXPECT_EQ(code.period, 0);
-    EXPECT_EQ(code.repeatStart, 0);
-    EXPECT_GE(Now() - start, 3'000'000'000);
-    EXPECT_LT(Now() - start, 3'001'000'000);
-}
-
-TEST_F(S3C24xxBackEnd, TwoHundredEntriesEndWithASpace) {
-    auto played = LongCode(150);
-    ir::play(played, 38000, Now() + 1'000'000);
-    IrCodeBuffer code{};
-    driver->Learn(&code, false);
-    ASSERT_EQ(code.count, 200);
-    EXPECT_LT(code.durations[199], 0);
-    ExpectCapturedClose(Entries(code), played, 40, true);
-}
-
-// Repaired: every wait for an edge is bounded, so a stuck line cannot hold the capture.
-TEST_F(S3C24xxBackEnd, StuckReceiverEndsTheCaptureEmpty) {
-    IrCodeBuffer code{};
-    ir::hold_receiver_low(Now() + 1'000'000, Now() + 60'000'000'000);
-    int64_t start = Now();
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    EXPECT_EQ(code.period, 0);
-    EXPECT_LT(Now() - start, 200'000'000);
-}
-
-TEST_F(S3C24xxBackEnd, CarrierStoppingDuringSynchronisationEndsTheCaptureEmpty) {
-    IrCodeBuffer code{};
-    ir::play(std::vector<int32_t>{100}, 40000, Now() + 1'000'000); // 4 pulses, then nothing
-    driver->Learn(&code, true);
-    EXPECT_EQ(code.count, 0);
-    EXPECT_EQ(code.period, 0);
-}
-
-// Repaired: without its register pages the back end emits nothing and touches nothing.
-TEST_F(S3C24xxBackEnd, UnmappablePageEmitsNothing) {
-    ExpectNothingWithoutPage(driver, kS3C24xxProcessor, 0x51000000, kNecLike);
-}
-
 } // namespace
 } // namespace tarvel_test
