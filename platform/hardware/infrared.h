@@ -46,8 +46,13 @@ std::vector<Edge> transmitted_edges();
 // Rising edges in the edge list: the carrier cycles emitted.
 size_t carrier_cycles();
 
-// Appends the emitted lines to a host file as they are decoded; an empty path stops that.
-void set_output_file(const std::filesystem::path& host_path);
+// Appends the emitted lines to a host file as they are decoded; an empty path stops that. False
+// (with the reason in *error) when the file cannot be opened for appending: a folder, a path
+// under a file, a folder without the right to write; nothing is written then.
+bool set_output_file(const std::filesystem::path& host_path, std::string* error = nullptr);
+// Whether a write to the output file has failed since it was set: every entry from that one on
+// is lost. The first failure is also said on stderr when it happens.
+bool output_failed();
 // Forgets what was emitted (entries and edges); the decoder starts afresh.
 void clear_output();
 

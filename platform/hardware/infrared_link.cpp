@@ -1,6 +1,9 @@
 #include "platform/hardware/infrared_link.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/hardware/board.h"
 #include "platform/hardware/mode2.h"
@@ -22,9 +25,18 @@ void InfraredLink::drive(bool level) {
 
 void InfraredLink::record(int32_t entry) {
     emitted_.push_back(entry);
-    if (output_.is_open()) {
+    if (output_.is_open() && !output_failed_) {
+        errno = 0;
         output_ << mode2::format_entry(entry);
         output_.flush();
+        if (!output_) {
+            // A full disk or a vanished medium: what is sent from now on is lost, and the user
+            // who asked for the file must hear of it now, not find a short file later.
+            output_failed_ = true;
+            std::fprintf(stderr, "%s: cannot write the infrared output %s: %s\n",
+                         program_invocation_short_name, output_path_.c_str(),
+                         errno ? std::strerror(errno) : "write failed");
+        }
     }
     // A space that a flush ends on the real clock lasts until whenever the port closed or the
     // output was read: wall time, not part of what was sent, so the record leaves its length out.
@@ -84,11 +96,27 @@ std::vector<int32_t> InfraredLink::emitted() {
     return emitted_;
 }
 
-void InfraredLink::set_output_file(const std::filesystem::path& path) {
+bool InfraredLink::set_output_file(const std::filesystem::path& path, std::string* error) {
     output_.close();
     output_.clear();
-    if (!path.empty())
-        output_.open(path, std::ios::out | std::ios::app);
+    output_path_ = path;
+    output_failed_ = false;
+    if (path.empty())
+        return true;
+    errno = 0;
+    output_.open(path, std::ios::out | std::ios::app);
+    if (output_.is_open())
+        return true;
+    int reason = errno;
+    output_.clear();
+    if (error) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            *error = "it is a folder";
+        else
+            *error = reason ? std::strerror(reason) : "it cannot be opened for writing";
+    }
+    return false;
 }
 
 void InfraredLink::clear_output() {
@@ -106,7 +134,7 @@ void InfraredLink::reset() {
     decoder_.reset();
     playing_.clear();
     set_learn_input({}, 0);
-    set_output_file({});
+    set_output_file({}, nullptr);
 }
 
 } // namespace handheld::hardware
@@ -165,9 +193,14 @@ size_t carrier_cycles() {
         std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return e.level; }));
 }
 
-void set_output_file(const std::filesystem::path& host_path) {
+bool set_output_file(const std::filesystem::path& host_path, std::string* error) {
     std::lock_guard guard(board().lock);
-    board().link.set_output_file(host_path);
+    return board().link.set_output_file(host_path, error);
+}
+
+bool output_failed() {
+    std::lock_guard guard(board().lock);
+    return board().link.output_failed();
 }
 
 void clear_output() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/hardware/infrared.h"
@@ -31,7 +32,8 @@ class InfraredLink {
     void flush();
     std::vector<int32_t> emitted();
     std::vector<infrared::Edge> edges() const { return edges_; }
-    void set_output_file(const std::filesystem::path& path);
+    bool set_output_file(const std::filesystem::path& path, std::string* error);
+    bool output_failed() const { return output_failed_; }
     void clear_output();
     void reset();
 
@@ -43,6 +45,8 @@ class InfraredLink {
     TransmitterDecoder decoder_;
     std::vector<int32_t> emitted_;
     std::ofstream output_;
+    std::filesystem::path output_path_;
+    bool output_failed_ = false;
     std::vector<ReceiverSchedule> playing_;
     std::vector<int32_t> learn_input_;
     uint32_t learn_carrier_hz_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/user/keys.h"
 
@@ -46,6 +47,10 @@ std::optional<BYTE> handheld_key(SDL_Keycode key) {
     }
 }
 
+bool shows_on_a_display(std::string_view driver) {
+    return driver != "offscreen" && driver != "dummy";
+}
+
 } // namespace
 
 struct DesktopPresenter::Sdl {
@@ -77,6 +82,11 @@ DesktopPresenter::DesktopPresenter(Options options)
         return;
     }
     sdl_->started = true;
+    // Without a display the library falls back to drivers that draw into memory: a window there
+    // is one that nobody sees and nobody can close.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !shows_on_a_display(driver))
+        return;
     sdl_->window = SDL_CreateWindow("ZirkRemote", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     240 * options_.scale, 320 * options_.scale, SDL_WINDOW_SHOWN);
     if (!sdl_->window) {

@@ -44,6 +44,17 @@ const char* standard_drivers_registry_text() {
            "\"FriendlyName\"=sz:Serial Cable\n";
 }
 
+bool prepare_ir_output(const std::filesystem::path& path, std::string* error) {
+    if (!path.empty() && path.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    std::string reason;
+    if (infrared::set_output_file(path, &reason))
+        return true;
+    return fail(error, "cannot write the infrared output " + path.string() + ": " + reason);
+}
+
 bool start_standard_handheld(const StandardHandheld& handheld, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(handheld.root, ec);
@@ -62,12 +73,8 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
     comm::declare_port(u"COM3:");
     comm::declare_port(u"COM1:");
     shell::create_standard_folders();
-    if (!handheld.ir_output.empty()) {
-        std::filesystem::path folder = handheld.ir_output.parent_path();
-        if (!folder.empty())
-            std::filesystem::create_directories(folder, ec);
-    }
-    infrared::set_output_file(handheld.ir_output);
+    if (!prepare_ir_output(handheld.ir_output, error))
+        return false;
     infrared::set_learn_input(handheld.ir_input, handheld.ir_input_carrier_hz);
     audio::use_host_audio(handheld.host_audio);
     shell::set_open_on_host(handheld.open_on_host);

@@ -31,6 +31,11 @@ struct StandardHandheld {
 // (with the reason in *error) when the root cannot be used.
 bool start_standard_handheld(const StandardHandheld& handheld, std::string* error);
 
+// Makes the infrared output's folder when it is missing and opens the file for appending; false
+// (with the reason in *error) when it cannot be written. start_standard_handheld does the same;
+// a front end calls this first to refuse the path as it refuses any other bad option.
+bool prepare_ir_output(const std::filesystem::path& path, std::string* error);
+
 // The registry text of the seeded active drivers (also for tests that want the same ports).
 const char* standard_drivers_registry_text();
 

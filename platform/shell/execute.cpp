@@ -1,11 +1,14 @@
 #include "platform/shell/execute.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/unicode.h"
 #include "platform/shell/host_viewer.h"
 #include "platform/shell/launch_record.h"
 #include "platform/shell/launch_target.h"
@@ -31,9 +34,23 @@ std::wstring text(LPCWSTR value) {
     return value ? value : L"";
 }
 
+// The desktop program's user asked for something to be shown and would otherwise see nothing.
+void say_refusal(const Launch& launch, DWORD error) {
+    std::wstring what =
+        launch.parameters.empty() ? launch.file : launch.file + L" " + launch.parameters;
+    const char* why = error == ERROR_FILE_NOT_FOUND   ? "the file does not exist"
+                      : error == ERROR_PATH_NOT_FOUND ? "the folder does not exist"
+                      : error == ERROR_NO_ASSOCIATION ? "nothing here opens it"
+                                                      : "it is not allowed";
+    std::fprintf(stderr, "%s: the viewer is not started for %s: %s\n",
+                 program_invocation_short_name, handheld::to_utf8(what).c_str(), why);
+}
+
 // Accepts or refuses the launch, opens it on the host when that is on, and keeps the record.
 bool carry_out(Launch launch, const LaunchTarget& target) {
     bool ok = std::holds_alternative<ViewerTarget>(target);
+    if (!ok && host_viewer_on)
+        say_refusal(launch, std::get<Refusal>(target).error);
     if (ok) {
         launch.accepted = true;
         launch.target = std::get<ViewerTarget>(target).argument;

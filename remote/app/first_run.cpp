@@ -92,6 +92,20 @@ BOOL InstallSkin(const CString& folder) {
     return TRUE;
 }
 
+// The English help page travels inside the program as HELP 1; the Help command shows
+// "\Windows\ZirkRemote.htm". A help file already there (another language chosen at set-up) is
+// kept.
+BOOL InstallHelpFile() {
+    const CString path = L"\\Windows\\ZirkRemote.htm";
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+        return TRUE;
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    return MakeFolders(L"\\Windows") &&
+           ProgramResource(L"HELP", MAKEINTRESOURCEW(1), &bytes, &size) &&
+           WriteWholeFile(path, bytes, size);
+}
+
 BOOL InstallDevice(const CString& devices, const CString& name, LONG kind) {
     CButtonLayout layout(name, kind, CString(), FALSE);
     return StoreToFile(layout, devices + name + L".qdv");
@@ -103,8 +117,12 @@ BOOL InstallOnFirstStart(CString* error) {
     CString folder = GetModuleFolder();
     if (folder.IsEmpty())
         return Fail(error, L"the program folder is unknown");
-    if (FolderExists(folder.Left(folder.GetLength() - 1)))
+    if (FolderExists(folder.Left(folder.GetLength() - 1))) {
+        // A program folder installed before the help page came with the program gets it now;
+        // Help without it shows nothing, which is no reason to refuse the start.
+        InstallHelpFile();
         return TRUE;
+    }
     CString devices = folder + L"Devices\\";
     if (!MakeFolders(devices.Left(devices.GetLength() - 1)))
         return Fail(error, L"cannot create " + devices);
@@ -112,6 +130,8 @@ BOOL InstallOnFirstStart(CString* error) {
         return Fail(error, L"cannot write " + folder + L"ZirkRemote.lng");
     if (!InstallSkin(folder))
         return Fail(error, L"cannot write the skin in " + folder + L"skin");
+    if (!InstallHelpFile())
+        return Fail(error, L"cannot write the help file \\Windows\\ZirkRemote.htm");
     if (!InstallDevice(devices, L"Receiver", kReceiverDevice) ||
         !InstallDevice(devices, L"Player", kPlayerDevice))
         return Fail(error, L"cannot write the devices in " + devices);

@@ -1,7 +1,8 @@
 // The first start of an empty device root installs the program folder "\Program Files\ZirkRemote\":
 // the face library, the English language file as "ZirkRemote.lng" and "Devices\" with a receiver
-// and a player made from the default layouts. No configuration is written: the first start asks
-// the user which devices to keep ("Select device").
+// and a player made from the default layouts; and the English help page as
+// "\Windows\ZirkRemote.htm" (also on a later start that finds it missing). No configuration is
+// written: the first start asks the user which devices to keep ("Select device").
 #pragma once
 
 #include "platform/classlib/cstring.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/classlib/app.h"
+#include "platform/hardware/infrared.h"
 #include "platform/hardware/mode2.h"
 #include "platform/host/desktop.h"
 #include "platform/host/recording_presenter.h"
@@ -19,6 +20,12 @@ namespace {
 int Fail(const std::string& text) {
     std::fprintf(stderr, "ZirkRemote: %s\n", text.c_str());
     return 1;
+}
+
+// A value the program cannot use is refused before anything starts, as a bad option is.
+int Refuse(const std::string& text) {
+    std::fprintf(stderr, "ZirkRemote: %s\n", text.c_str());
+    return 2;
 }
 
 bool ReadInfraredInput(const std::filesystem::path& path, std::vector<int32_t>& entries,
@@ -63,15 +70,11 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     // Without a window nobody can tap a message box: its default button answers.
     handheld.user_answers = !options.headless;
     std::string error;
+    if (!options.irOutput.empty() && !handheld::host::prepare_ir_output(options.irOutput, &error))
+        return Refuse(error);
     if (!options.irInput.empty() && !ReadInfraredInput(options.irInput, handheld.ir_input, &error))
         return Fail(error);
-    if (!handheld::host::start_standard_handheld(handheld, &error))
-        return Fail(error);
-    CString installError;
-    if (!InstallOnFirstStart(&installError))
-        return Fail("first start: " + handheld::to_utf8(installError.GetString()));
-    InstallFaceLibrary();
-
+    // A window nobody can see is no run: refused before the device root is touched.
     std::unique_ptr<handheld::host::Presenter> shown;
     if (options.headless) {
         shown = std::make_unique<handheld::host::HeadlessPresenter>();
@@ -79,16 +82,25 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
         auto desktop = std::make_unique<handheld::host::DesktopPresenter>(
             handheld::host::DesktopPresenter::Options{});
         if (!desktop->ok())
-            return Fail("no display to open a window on; run with --headless to keep the "
-                        "screen in memory");
+            return Fail("there is no display to open the program's window on; run it with "
+                        "--headless to keep the screen in memory");
         shown = std::move(desktop);
     }
+    if (!handheld::host::start_standard_handheld(handheld, &error))
+        return Fail(error);
+    CString installError;
+    if (!InstallOnFirstStart(&installError))
+        return Fail("first start: " + handheld::to_utf8(installError.GetString()));
+    InstallFaceLibrary();
     handheld::host::RecordingPresenter recording(*shown, options.quitAfter);
     int code = handheld::host::run(recording,
                                    [] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
     if (!options.screenshot.empty() && !recording.save_png(options.screenshot))
         std::fprintf(stderr, "ZirkRemote: cannot write the screenshot %s\n",
                      options.screenshot.c_str());
+    // The failed write was said when it happened; the codes sent after it are lost.
+    if (handheld::infrared::output_failed() && code == 0)
+        code = 1;
     // A run told to end after a time may end while start-up waits in "Select device" (a first
     // start, or a current device that could not be opened): that is a clean quit, not a failed
     // start.

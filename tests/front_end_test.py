@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""The desktop program as a process, one case per run (the case is the first argument):
+ir_output_refused     --ir-output where no file can be written is refused before anything starts;
+no_display            without a display and without --headless the program says so and ends;
+help_page_installed   the first start of a fresh root installs the English help page;
+help_from_the_menu    under an Xvfb display of its own, Help chosen with the mouse starts the
+                      host's viewer (a stand-in xdg-open on PATH) on that page (skipped without
+                      Xvfb or xdotool)."""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+case, program, help_source = sys.argv[1], sys.argv[2], sys.argv[3]
+SKIPPED = 77
+failures = []
+
+
+def check(condition, text):
+    if not condition:
+        failures.append(text)
+
+
+def run(*arguments, env=None, timeout=60):
+    return subprocess.run([program, *arguments], capture_output=True, text=True, timeout=timeout,
+                          env=env)
+
+
+def without_display():
+    env = dict(os.environ)
+    env.pop('DISPLAY', None)
+    env.pop('WAYLAND_DISPLAY', None)
+    return env
+
+
+def help_page(root):
+    return os.path.join(root, 'Windows', 'ZirkRemote.htm')
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def ir_output_refused(temp):
+    root = os.path.join(temp, 'handheld')
+    plain_file = os.path.join(temp, 'plain-file')
+    open(plain_file, 'w').close()
+    folder = os.path.join(temp, 'a-folder')
+    os.mkdir(folder)
+    targets = [('a folder', folder), ('a path under a file', os.path.join(plain_file, 'out.txt'))]
+    if os.geteuid() != 0:  # root writes into a read-only folder all the same
+        read_only = os.path.join(temp, 'read-only')
+        os.mkdir(read_only, 0o555)
+        targets.append(('a read-only folder', os.path.join(read_only, 'out.txt')))
+    for what, target in targets:
+        result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-output', target)
+        check(result.returncode == 2, '--ir-output into %s ends with %d, not 2' %
+              (what, result.returncode))
+        check('cannot write the infrared output ' + target in result.stderr,
+              '--ir-output into %s is not refused clearly: %r' % (what, result.stderr))
+        check(not os.path.exists(root), '--ir-output into %s starts the handheld' % what)
+    # A folder that is still missing is made, as before.
+    made = os.path.join(temp, 'new', 'out.txt')
+    result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-output', made)
+    check(result.returncode == 0 and os.path.isfile(made),
+          'an --ir-output in a missing folder fails: %d %r' % (result.returncode, result.stderr))
+
+
+def no_display(temp):
+    root = os.path.join(temp, 'handheld')
+    # The program would otherwise run on invisibly: the time to quit is a last resort.
+    for what, extra in (('no display', {}), ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'})):
+        env = dict(without_display(), **extra)
+        started = time.monotonic()
+        result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
+        check(result.returncode == 1, 'with %s the program ends with %d' % (what, result.returncode))
+        check('no display to open' in result.stderr and '--headless' in result.stderr,
+              'with %s the program does not say so: %r' % (what, result.stderr))
+        check(time.monotonic() - started < 15, 'with %s the program ran on' % what)
+    result = run('--root', root, '--headless', '--quit-after', '0.2', env=without_display())
+    check(result.returncode == 0, 'headless without a display ends with %d: %r' %
+          (result.returncode, result.stderr))
+
+
+def help_page_installed(temp):
+    root = os.path.join(temp, 'handheld')
+    result = run('--root', root, '--headless', '--quit-after', '0.3', env=without_display())
+    check(result.returncode == 0, 'the first start ends with %d: %r' % (result.returncode,
+                                                                      result.stderr))
+    page = help_page(root)
+    check(os.path.isfile(page) and read(page) == read(help_source),
+          'the first start does not install the help page as \\Windows\\ZirkRemote.htm')
+    # A help page in another language, put there at set-up, is kept; one that went missing
+    # comes back on the next start.
+    with open(page, 'wb') as f:
+        f.write(b'<html>Hilfe</html>')
+    run('--root', root, '--headless', '--quit-after', '0.2', env=without_display())
+    check(read(page) == b'<html>Hilfe</html>', 'a help page already there is replaced')
+    os.remove(page)
+    run('--root', root, '--headless', '--quit-after', '0.2', env=without_display())
+    check(os.path.isfile(page) and read(page) == read(help_source),
+          'a missing help page is not installed again')
+
+
+def archive_string(text):
+    data = text.encode('utf-16-le')
+    return struct.pack('<H', len(data)) + data
+
+
+def write_quiet_configuration(path, name):
+    """One device, current, hints off (a hint window would lie where the mouse clicks)."""
+    data = b'QvC\x01' + struct.pack('<HH', 0, 1) + archive_string(name)
+    data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
+    data += struct.pack('<I', 0x00C8C8C8) + archive_string('') + struct.pack('<I', 0)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
+                             '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = os.read(read_fd, 64).decode().strip()
+    os.close(read_fd)
+    return xvfb, ':' + display
+
+
+def xdotool(env, *arguments):
+    return subprocess.run(['xdotool', *arguments], env=env, capture_output=True, text=True,
+                          timeout=20)
+
+
+def help_from_the_menu(temp):
+    if not shutil.which('Xvfb') or not shutil.which('xdotool'):
+        print('Xvfb or xdotool is missing: skipped')
+        sys.exit(SKIPPED)
+    root = os.path.join(temp, 'handheld')
+    result = run('--root', root, '--headless', '--quit-after', '0.3', env=without_display())
+    check(result.returncode == 0, 'the first start ends with %d' % result.returncode)
+    write_quiet_configuration(os.path.join(root, 'Program Files', 'ZirkRemote', 'ZirkRemote.cfg'),
+                              'Receiver')
+    tools = os.path.join(temp, 'tools')
+    os.mkdir(tools)
+    record = os.path.join(temp, 'viewer-argument.txt')
+    viewer = os.path.join(tools, 'xdg-open')
+    with open(viewer, 'w') as f:
+        f.write('#!/bin/sh\nprintf "%%s" "$1" > "%s.part" && mv "%s.part" "%s"\n' %
+                (record, record, record))
+    os.chmod(viewer, 0o755)
+
+    xvfb, display = start_xvfb()
+    env = dict(without_display(), DISPLAY=display, PATH=tools + os.pathsep + '/usr/bin:/bin',
+               ASAN_OPTIONS=os.environ.get('ASAN_OPTIONS', '') + ':detect_leaks=0')
+    app = subprocess.Popen([program, '--root', root, '--quit-after', '60'], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        window = ''
+        deadline = time.monotonic() + 20
+        while not window and time.monotonic() < deadline:
+            found = xdotool(env, 'search', '--onlyvisible', '--name', 'ZirkRemote')
+            window = found.stdout.split()[0] if found.stdout.split() else ''
+            time.sleep(0.2)
+        check(window, 'no window appeared')
+        if window:
+            time.sleep(1)  # the remote is drawn
+            # The window shows the screen twice its size. The menu button lies at (226, 306);
+            # its menu opens above it, and "Help" is the third item from the bottom, 22 pixels
+            # each, in a menu whose bottom edge is the button's top (295).
+            for x, y in ((226, 306), (200, 295 - 1 - 22 * 2 - 11)):
+                xdotool(env, 'mousemove', '--window', window, str(2 * x), str(2 * y))
+                xdotool(env, 'click', '1')
+                time.sleep(0.7)
+            deadline = time.monotonic() + 10
+            while not os.path.exists(record) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            check(os.path.exists(record) and read(record).decode() == help_page(root),
+                  'Help did not start the viewer on the help page')
+            check(app.poll() is None, 'the program ended after Help')
+            # The exit button at the top right ends it cleanly.
+            xdotool(env, 'mousemove', '--window', window, str(2 * 228), str(2 * 12))
+            xdotool(env, 'click', '1')
+            try:
+                check(app.wait(timeout=20) == 0, 'the exit button ends the program with %d' %
+                      app.returncode)
+            except subprocess.TimeoutExpired:
+                check(False, 'the exit button does not end the program')
+    finally:
+        if app.poll() is None:
+            app.send_signal(signal.SIGTERM)
+        try:
+            app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            app.kill()
+            app.wait()
+        xvfb.terminate()
+        xvfb.wait()
+    stderr = app.stderr.read()
+    check('viewer' not in stderr and 'xdg-open' not in stderr,
+          'the viewer was reported as failing: %r' % stderr)
+
+
+cases = {
+    'ir_output_refused': ir_output_refused,
+    'no_display': no_display,
+    'help_page_installed': help_page_installed,
+    'help_from_the_menu': help_from_the_menu,
+}
+with tempfile.TemporaryDirectory() as temp:
+    cases[case](temp)
+for failure in failures:
+    print('FAILED:', failure)
+sys.exit(1 if failures else 0)
