@@ -1,5 +1,6 @@
 #include "tests/screen_fit.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <map>
@@ -276,8 +277,8 @@ RECT SeenRect(HWND control, const ScreenShot& screen) {
         r = RECT{std::max(r.left, client.left), std::max(r.top, client.top),
                  std::min(r.right, client.right), std::min(r.bottom, client.bottom)};
     }
-    return RECT{std::max(r.left, 0L), std::max(r.top, 0L), std::min<LONG>(r.right, screen.width),
-                std::min<LONG>(r.bottom, screen.height)};
+    return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
+                std::min<LONG>(r.right, screen.width), std::min<LONG>(r.bottom, screen.height)};
 }
 
 // The colour a control fills its room with: the one most of its pixels have.
