@@ -1,13 +1,16 @@
 #include "tests/screen_fit.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <map>
 #include <optional>
 #include <sstream>
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/unicode.h"
+#include "platform/shell/menu_bar.h"
 #include "platform/shell/shell_state.h"
 #include "platform/shell/taskbar.h"
 #include "platform/user/window_manager.h"
@@ -191,6 +194,33 @@ void CheckInside(HWND parent, const WindowInfo& w, std::vector<std::string>& fau
     }
 }
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A page of a sheet, or a dialog inside a dialog: it holds controls, it is not one.
+bool IsDialog(const WindowInfo& w) {
+    return IsClass(w, L"Dialog");
+}
+
+// The bar covers whatever lies under it: a control there is cut by it, or drawn over it.
+void CheckMenuBar(HWND parent, HWND bar, const RECT& barRect, std::vector<std::string>& faults) {
+    for (const WindowInfo& child : handheld::user::child_windows(parent)) {
+        if (child.hwnd == bar || !IsWindowVisible(child.hwnd))
+            continue;
+        if (!IsDialog(child) && Overlap(child.rect, barRect)) {
+            std::ostringstream out;
+            out << Name(child) << " (" << child.rect.left << ", " << child.rect.top << ", "
+                << child.rect.right << ", " << child.rect.bottom << ") reaches "
+                << std::min(child.rect.bottom, barRect.bottom) - barRect.top
+                << " pixels into the menu bar (from " << barRect.top << ")";
+            faults.push_back(out.str());
+            continue;
+        }
+        CheckMenuBar(child.hwnd, bar, barRect, faults);
+    }
+}
+
 void CheckChildren(HWND parent, std::vector<std::string>& faults) {
     for (const WindowInfo& child : handheld::user::child_windows(parent)) {
         if (!IsWindowVisible(child.hwnd) || IsEmptyBar(child))
@@ -212,6 +242,120 @@ std::vector<std::string> Faults(HWND window) {
         return faults;
     }
     CheckChildren(window, faults);
+    HWND bar = SHFindMenuBar(window);
+    if (bar && IsWindowVisible(bar)) {
+        RECT barRect{};
+        GetWindowRect(bar, &barRect);
+        CheckMenuBar(window, bar, barRect, faults);
+    }
+    return faults;
+}
+
+namespace {
+
+using handheld::testing::ScreenShot;
+
+void Collect(HWND parent, std::vector<HWND>& controls) {
+    for (const WindowInfo& child : handheld::user::child_windows(parent)) {
+        if (!IsWindowVisible(child.hwnd))
+            continue;
+        if (!IsDialog(child))
+            controls.push_back(child.hwnd);
+        Collect(child.hwnd, controls);
+    }
+}
+
+// What of a control can be seen: its window cut to the client areas it lies in and to the
+// screen.
+RECT SeenRect(HWND control, const ScreenShot& screen) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    for (HWND a = GetParent(control); a; a = GetParent(a)) {
+        RECT client{};
+        GetClientRect(a, &client);
+        MapWindowPoints(a, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        r = RECT{std::max(r.left, client.left), std::max(r.top, client.top),
+                 std::min(r.right, client.right), std::min(r.bottom, client.bottom)};
+    }
+    return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
+                std::min<LONG>(r.right, screen.width), std::min<LONG>(r.bottom, screen.height)};
+}
+
+// The colour a control fills its room with: the one most of its pixels have.
+COLORREF FillColor(const ScreenShot& screen, const RECT& r) {
+    std::map<COLORREF, int> counts;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            ++counts[screen.at(x, y)];
+    COLORREF most = 0;
+    int best = -1;
+    for (const auto& [color, count] : counts) {
+        if (count > best) {
+            most = color;
+            best = count;
+        }
+    }
+    return most;
+}
+
+// The sibling above the control that lies over the point, named; or a plain phrase.
+std::string Cover(HWND control, POINT p) {
+    for (HWND h = GetWindow(control, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV)) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        if (IsWindowVisible(h) && Inside(p, r)) {
+            for (const WindowInfo& w : handheld::user::child_windows(GetParent(control))) {
+                if (w.hwnd == h)
+                    return Name(w);
+            }
+        }
+    }
+    return "a window above it";
+}
+
+} // namespace
+
+std::vector<std::string> DrawnOver(HWND window, handheld::testing::Driver& driver) {
+    std::vector<std::string> faults;
+    std::vector<HWND> controls;
+    Collect(window, controls);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    const ScreenShot whole = driver.screen();
+    constexpr UINT kRestack = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    for (HWND control : controls) {
+        // A control on top of its siblings already shows as it draws itself.
+        HWND above = GetWindow(control, GW_HWNDPREV);
+        const RECT seen = SeenRect(control, whole);
+        if (!above || seen.left >= seen.right || seen.top >= seen.bottom)
+            continue;
+        SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, kRestack);
+        const ScreenShot alone = driver.screen();
+        SetWindowPos(control, above, 0, 0, 0, 0, kRestack);
+        const COLORREF fill = FillColor(alone, seen);
+        int lost = 0;
+        POINT first{};
+        for (int y = seen.top; y < seen.bottom; ++y) {
+            for (int x = seen.left; x < seen.right; ++x) {
+                if (alone.at(x, y) == fill || alone.at(x, y) == whole.at(x, y))
+                    continue;
+                if (lost++ == 0)
+                    first = POINT{x, y};
+            }
+        }
+        if (lost == 0)
+            continue;
+        WindowInfo self{};
+        for (const WindowInfo& w : handheld::user::child_windows(GetParent(control))) {
+            if (w.hwnd == control)
+                self = w;
+        }
+        std::ostringstream out;
+        out << Name(self) << ": " << lost << " pixels of its own drawing, the first at (" << first.x
+            << ", " << first.y << "), are drawn over by " << Cover(control, first);
+        faults.push_back(out.str());
+    }
+    driver.screen(); // every control back in its place and drawn
     return faults;
 }
 

@@ -1,7 +1,8 @@
 // Every screen of the running program, opened the way a user opens it (menus, taps, holds) on a
 // screen turned to portrait or landscape before it opens, reads whole and can be used with the
-// stylus: each label fits its control in the font the control draws with, and a tap at the
-// middle of each control reaches it. A picture of each screen is left beside the test's output.
+// stylus: each label fits its control in the font the control draws with, a tap at the middle of
+// each control reaches it, no control reaches into the menu bar and none is drawn over by
+// another. A picture of each screen is left beside the test's output.
 #include <filesystem>
 #include <functional>
 
@@ -197,6 +198,14 @@ const Screen kScreens[] = {
          t.TapWindow(GetDlgItem(properties, CButtonPropertiesDlg::kLabelId));
          return t.TopDialog() != properties ? t.TopDialog() : nullptr;
      }},
+    {"ColorChooser",
+     [](ScreensFit& t) -> HWND {
+         HWND properties = t.ButtonProperties();
+         if (!properties)
+             return nullptr;
+         t.TapWindow(GetDlgItem(properties, CButtonPropertiesDlg::kColorId));
+         return t.TopDialog() != properties ? t.TopDialog() : nullptr;
+     }},
     {"Pause",
      [](ScreensFit& t) -> HWND {
          HWND properties = t.ButtonProperties();
@@ -269,6 +278,8 @@ TEST_P(ScreensFit, EveryLabelFitsAndEveryControlCanBeTapped) {
         pictures / (std::string(screen.name) + (Portrait() ? "_portrait" : "_landscape") + ".png"));
     const std::vector<std::string> faults = screen_fit::Faults(window);
     EXPECT_TRUE(faults.empty()) << screen.name << ":" << Join(faults);
+    const std::vector<std::string> covered = screen_fit::DrawnOver(window, driver_);
+    EXPECT_TRUE(covered.empty()) << screen.name << ":" << Join(covered);
     if (screen.name == std::string("Listening"))
         driver_.run_clock_until([&] { return !Listening(); });
 }

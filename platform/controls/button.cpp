@@ -49,6 +49,13 @@ class Button : public ControlWindow {
 
 LRESULT Button::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_CREATE:
+        // A group box only frames the controls in it: they show, and take taps, through it.
+        if (type() == BS_GROUPBOX)
+            SetWindowLongW(hwnd(), GWL_EXSTYLE,
+                           GetWindowLongW(hwnd(), GWL_EXSTYLE) |
+                               static_cast<LONG>(WS_EX_TRANSPARENT));
+        return ControlWindow::handle(msg, wp, lp);
     case WM_PAINT:
         paint();
         return 0;
@@ -286,6 +293,8 @@ void Button::paint_push(HDC hdc, const RECT& rc) {
     draw_button_face(hdc, rc, down, type() == BS_DEFPUSHBUTTON || (focused() && is_push()));
     if (image_ && (style() & (BS_BITMAP | BS_ICON))) {
         draw_image(hdc, rc);
+        if (!enabled())
+            grey_out(hdc, RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1});
         return;
     }
     COLORREF color = !enabled() ? sys(COLOR_GRAYTEXT)
@@ -323,10 +332,11 @@ void Button::paint_check_or_radio(HDC hdc, const RECT& rc) {
     }
 }
 
+// The frame and the caption only: the inside is left as the dialog and the controls in the box
+// drew it.
 void Button::paint_group(HDC hdc, const RECT& rc) {
     HBRUSH brush = control_colors(WM_CTLCOLORSTATIC, hdc);
     COLORREF ink = GetTextColor(hdc);
-    FillRect(hdc, &rc, brush);
     std::wstring caption = text();
     SIZE s = text_size(font(), caption);
     int mid = rc.top + s.cy / 2;

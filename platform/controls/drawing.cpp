@@ -128,4 +128,17 @@ void draw_button_face(HDC hdc, const RECT& rect, bool pressed, bool thick_frame)
     }
 }
 
+void grey_out(HDC hdc, const RECT& rect) {
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            COLORREF c = GetPixel(hdc, x, y);
+            if (c == CLR_INVALID)
+                continue; // clipped away
+            int luminance = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+            int g = 128 + luminance / 2;
+            SetPixel(hdc, x, y, RGB(g, g, g));
+        }
+    }
+}
+
 } // namespace handheld::controls

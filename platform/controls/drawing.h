@@ -45,6 +45,10 @@ void draw_arrow(HDC hdc, const RECT& rect, Arrow direction, COLORREF color);
 // A pushed or raised button face: grey, black frame, inverted while pressed.
 void draw_button_face(HDC hdc, const RECT& rect, bool pressed, bool thick_frame);
 
+// Washes out what is drawn in the rectangle the way a disabled picture shows: every colour
+// turns to a grey between the grey text colour (for black) and white.
+void grey_out(HDC hdc, const RECT& rect);
+
 COLORREF sys(int index);
 
 } // namespace handheld::controls

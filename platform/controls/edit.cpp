@@ -389,10 +389,14 @@ void Edit::paint() {
     PaintScope ps(hwnd());
     HDC hdc = ps.dc();
     RECT rc = client();
-    bool grey = read_only() || !enabled();
-    HBRUSH brush = control_colors(grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, hdc);
+    if (enabled()) {
+        HBRUSH brush = control_colors(read_only() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, hdc);
+        FillRect(hdc, &rc, brush);
+    } else {
+        // A disabled field is greyed whatever colours its dialog gives its labels.
+        fill(hdc, rc, sys(COLOR_BTNFACE));
+    }
     COLORREF ink = enabled() ? GetTextColor(hdc) : sys(COLOR_GRAYTEXT);
-    FillRect(hdc, &rc, brush);
     RECT area = text_area();
     int h = row_height();
     IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);

@@ -112,13 +112,18 @@ void lay_out(HWND dialog) {
     place(dialog, kColorCustomCells, 4, y + 16, grid_w, cell_h * kCustomRows);
     int x = landscape ? grid_w + 12 : 8;
     int top = landscape ? 18 : y + 16 + cell_h * kCustomRows + 6;
-    place(dialog, kColorPreview, x, top, 56, 62);
-    int values_x = x + 62;
+    // Beside the cells in landscape the preview gives up the room the values need to stay on
+    // the screen.
+    constexpr int kEditWidth = 34, kGap = 6;
+    const int label_w = landscape ? 42 : 46;
+    int preview_w = landscape ? client.right - 4 - x - kGap - label_w - kEditWidth : 56;
+    place(dialog, kColorPreview, x, top, preview_w, 62);
+    int values_x = x + preview_w + kGap;
     const int labels[] = {kRedLabel, kGreenLabel, kBlueLabel};
     const int edits[] = {kColorRed, kColorGreen, kColorBlue};
     for (int k = 0; k < 3; ++k) {
-        place(dialog, labels[k], values_x, top + k * 21 + 2, 46, 16);
-        place(dialog, edits[k], values_x + 46, top + k * 21, 34, 19);
+        place(dialog, labels[k], values_x, top + k * 21 + 2, label_w, 16);
+        place(dialog, edits[k], values_x + label_w, top + k * 21, kEditWidth, 19);
     }
     int buttons_y = top + 68;
     if (landscape) {
@@ -126,7 +131,7 @@ void lay_out(HWND dialog) {
         place(dialog, IDOK, x, buttons_y + 26, 57, 20);
         place(dialog, IDCANCEL, x + 63, buttons_y + 26, 57, 20);
     } else {
-        int right = values_x + 84;
+        int right = values_x + label_w + kEditWidth + 4;
         int width = client.right - right - 4;
         place(dialog, kColorAddCustom, right, top, width, 20);
         place(dialog, IDOK, right, top + 42, width, 20);

@@ -110,7 +110,8 @@ bool write_long(Window& w, int index, LONG_PTR value, bool pointer_sized, LONG_P
 Window* deepest_at_locked(Window& parent, POINT screen, bool enabled_only) {
     for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
         Window& c = **it;
-        if (!c.visible() || (enabled_only && !c.enabled()))
+        // A transparent window (a group box) lets taps through to what lies below it.
+        if (!c.visible() || (enabled_only && !c.enabled()) || (c.ex_style & WS_EX_TRANSPARENT))
             continue;
         RECT r = screen_rect(c);
         if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom)

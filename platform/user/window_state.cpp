@@ -176,7 +176,8 @@ Region visible_region(const Window& w, bool client) {
     // Children never show outside their ancestors' client areas.
     for (const Window* a = w.parent; a && a != top->parent; a = a->parent)
         r = r.intersected(client_rect_in_surface(*a));
-    // Windows above in the z-order of the window and of each ancestor cover it.
+    // Windows above in the z-order of the window and of each ancestor cover it; a transparent
+    // one (a group box) lets what lies below show through it.
     for (const Window* c = &w; c != top; c = c->parent) {
         const auto& siblings = c->parent->children;
         bool above = false;
@@ -185,7 +186,7 @@ Region visible_region(const Window& w, bool client) {
                 above = true;
                 continue;
             }
-            if (above && sibling->visible())
+            if (above && sibling->visible() && !(sibling->ex_style & WS_EX_TRANSPARENT))
                 r = Region::combine(r, Region(window_rect_in_surface(*sibling)),
                                     Region::Op::subtract);
         }

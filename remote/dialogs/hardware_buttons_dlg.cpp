@@ -60,7 +60,8 @@ std::vector<CControlPlace> CHardwareButtonsDlg::Places() {
         {&m_assignments, {13, 195, 230, 211}, {13, 145, 107, 161}},
         {&m_commands, {13, 212, 185, 312}, {108, 142, 260, 242}},
         {&m_set, {192, 212, 230, 232}, {267, 142, 305, 162}},
-        {&m_unmap, {13, 242, 230, 282}, {13, 165, 230, 205}},
+        // Down to the menu bar, which covers the bottom 26 pixels of the dialog.
+        {&m_unmap, {13, 242, 230, 268}, {13, 165, 230, 188}},
     };
 }
 

@@ -87,5 +87,36 @@ TEST_F(Buttons, ButtonDestroyedByItsOwnClickNotification) {
     EXPECT_FALSE(IsWindow(b));
 }
 
+// A group box frames what lies in it and draws nothing over it: an edit made before the box that
+// reaches into its top shows whole and takes a tap there.
+TEST_F(Buttons, AGroupBoxDrawsOnlyItsFrameAndCaption) {
+    HWND edit = make(WC_EDIT, L"", WS_BORDER, {100, 10, 180, 30}, 5);
+    HWND box = make(WC_BUTTON, L"Group", BS_GROUPBOX, {10, 25, 200, 120}, 6);
+    driver.run_until_idle();
+    RECT e{}, b{};
+    GetWindowRect(edit, &e);
+    GetWindowRect(box, &b);
+    const auto screen = driver.screen();
+    EXPECT_EQ(screen.at(e.left + 40, e.bottom - 1), GetSysColor(COLOR_WINDOWFRAME))
+        << "the edit's frame";
+    EXPECT_EQ(screen.at(e.left + 40, e.bottom - 3), GetSysColor(COLOR_WINDOW))
+        << "the edit's field";
+    EXPECT_EQ(screen.at(b.left, b.top + 50), GetSysColor(COLOR_WINDOWFRAME)) << "the box's frame";
+    EXPECT_EQ(WindowFromPoint(POINT{e.left + 40, e.bottom - 3}), edit);
+    EXPECT_EQ(WindowFromPoint(POINT{b.left + 100, b.top + 60}), dialog)
+        << "a tap inside the box reaches what lies below it";
+}
+
+// The owner hears that its button is disabled, and draws it so.
+TEST_F(Buttons, ADisabledOwnerDrawnButtonIsDrawnDisabled) {
+    HWND b = make(WC_BUTTON, L"", BS_OWNERDRAW | WS_DISABLED, {10, 10, 60, 30}, 8);
+    driver.run_until_idle();
+    ASSERT_FALSE(host.of(WM_DRAWITEM).empty());
+    EXPECT_TRUE(host.of(WM_DRAWITEM).back().item_state & ODS_DISABLED);
+    EnableWindow(b, TRUE);
+    driver.run_until_idle();
+    EXPECT_FALSE(host.of(WM_DRAWITEM).back().item_state & ODS_DISABLED);
+}
+
 } // namespace
 } // namespace handheld::controls::test

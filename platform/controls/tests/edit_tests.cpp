@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 #include "platform/controls/tests/control_fixture.h"
 #include "platform/user/keys.h"
 
@@ -123,6 +127,37 @@ TEST_F(Edits, MultiLineWrapsCountsLinesAndScrollsToTheCaret) {
     SetFocus(e);
     driver.press_key(VK_RETURN);
     EXPECT_EQ(text_of(e), text + L"\r\n") << "Enter breaks the line in a multi-line field";
+}
+
+// A disabled edit shows grey text on the face grey, also in a dialog that gives its labels
+// white; enabled again, dark text on white.
+TEST_F(Edits, ADisabledEditIsGrey) {
+    HWND e = make(WC_EDIT, L"MMMM", WS_BORDER | WS_DISABLED, {10, 10, 200, 30}, 5);
+    driver.run_until_idle();
+    auto darkest_and_count = [&](COLORREF background) {
+        RECT r{};
+        GetClientRect(e, &r);
+        MapWindowPoints(e, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        const auto screen = driver.screen();
+        int darkest = 255, filled = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                COLORREF c = screen.at(x, y);
+                darkest =
+                    std::min<int>(darkest, std::min({GetRValue(c), GetGValue(c), GetBValue(c)}));
+                filled += c == background;
+            }
+        }
+        return std::pair{darkest, filled};
+    };
+    auto [darkest, filled] = darkest_and_count(GetSysColor(COLOR_BTNFACE));
+    EXPECT_GT(filled, 0) << "the face grey behind the text";
+    EXPECT_GE(darkest, GetRValue(GetSysColor(COLOR_GRAYTEXT))) << "no ink darker than grey";
+    EXPECT_LT(darkest, GetRValue(GetSysColor(COLOR_BTNFACE))) << "the text is shown";
+    EnableWindow(e, TRUE);
+    std::tie(darkest, filled) = darkest_and_count(GetSysColor(COLOR_WINDOW));
+    EXPECT_GT(filled, 0);
+    EXPECT_LT(darkest, 64) << "dark text";
 }
 
 } // namespace

@@ -83,6 +83,31 @@ TEST_F(BitmapButtonTest, AToggleButtonSwapsOncePerPressAlsoWhenDraggedOff) {
     EXPECT_EQ(handheld::gdi::live_object_count(), before);
 }
 
+// A disabled button shows its disabled face; without one, its normal face greyed.
+TEST_F(BitmapButtonTest, ADisabledButtonShowsItsDisabledFaceOrItsNormalFaceGreyed) {
+    Driver driver;
+    Host host;
+    constexpr DWORD kDisabled = WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW;
+    CPlainBitmapButton plain;
+    ASSERT_TRUE(plain.Create(L"", kDisabled, CRect(10, 10, 40, 40), &host.window, 1));
+    ASSERT_TRUE(plain.LoadBitmaps(301));
+    plain.SizeToContent();
+    plain.Invalidate();
+    const COLORREF greyed = driver.screen().at(12, 11);
+    EXPECT_TRUE(GetRValue(greyed) == GetGValue(greyed) && GetGValue(greyed) == GetBValue(greyed))
+        << std::hex << greyed;
+    EXPECT_GE(GetRValue(greyed), 128) << "washed out, lighter than the grey text";
+    plain.EnableWindow(TRUE);
+    EXPECT_EQ(driver.screen().at(12, 11), kFaceA);
+
+    CPlainBitmapButton withFace;
+    ASSERT_TRUE(withFace.Create(L"", kDisabled, CRect(60, 10, 90, 40), &host.window, 2));
+    ASSERT_TRUE(withFace.LoadBitmaps(301, 0, 0, 305));
+    withFace.SizeToContent();
+    withFace.Invalidate();
+    EXPECT_EQ(FaceShown(driver, 62, 11), 'B');
+}
+
 TEST_F(BitmapButtonTest, APlainBitmapButtonTurnsNoHeldStylusIntoAGesture) {
     Driver driver;
     Host host;
