@@ -43,7 +43,8 @@ LRESULT CALLBACK owner_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         set_wanted(hwnd, IsWindowVisible(bar) != FALSE);
         ShowWindow(bar, SW_HIDE);
     }
-    LRESULT result = CallWindowProcW(follow->previous, hwnd, msg, wp, lp);
+    LRESULT result = follow->previous ? CallWindowProcW(follow->previous, hwnd, msg, wp, lp)
+                                      : DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {
     case WM_SHOWWINDOW:
         if (wp && bar && IsWindow(bar) && follow->wanted)
