@@ -1,6 +1,8 @@
 // The About command from the program's menu: the skinned About form over the remote, a second
-// About while it is open does nothing, and the taskbar's ok closes it.
+// About while it is open does nothing, the remote's command bar below it takes no taps, and the
+// taskbar's ok closes it.
 #include "platform/shell/taskbar.h"
+#include "remote/views/command_ids.h"
 #include "tests/program_fixture.h"
 #include "toolkit/forms/about/about_command.h"
 
@@ -28,8 +30,10 @@ TEST_F(AboutCommand, OpensFromTheMenuOnceAndClosesWithTheTaskbarOk) {
     EXPECT_EQ(about->rect.top, 26);
     EXPECT_EQ(about->rect.bottom, 294);
 
-    // The program's menu is still there below the form: a second About does nothing.
-    ChooseFromMenu(L"About");
+    // The About command again while About is open (the remote's frame still takes commands)
+    // does nothing.
+    PostMessageW(Frame()->m_hWnd, WM_COMMAND, ID_ABOUT, 0);
+    driver_.run_until_idle();
     EXPECT_EQ(AboutWindows(driver_), 1u);
     EXPECT_TRUE(about_form_open());
 
@@ -78,6 +82,43 @@ TEST_F(AboutCommand, ThePressedMakerButtonWritesInTheSkinsColour) {
     RECT ok = handheld::shell::done_button_rect();
     Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
     EXPECT_TRUE(driver_.run_until([] { return !about_form_open(); }));
+}
+
+// About leaves the remote's command bar below it nothing to take: its own (empty) menu bar lies
+// over it. Taps where the remote had its previous, next and menu buttons change nothing on the
+// screen, keep the device and About, and the program runs on.
+TEST_F(AboutCommand, TapsOnTheRemotesCommandBarWhileAboutIsOpenChangeNothing) {
+    ASSERT_TRUE(Start());
+    const CString caption = Caption();
+    ChooseFromMenu(L"About");
+    ASSERT_TRUE(driver_.run_until([] { return about_form_open(); }));
+    driver_.run_until_idle();
+    const handheld::testing::ScreenShot before = driver_.screen();
+    int shown_menus = 0;
+    driver_.respond(L"popup_menu", [&shown_menus](const handheld::responders::Prompt&) {
+        ++shown_menus;
+        return 0;
+    });
+    for (POINT at : {kPreviousButton, kNextButton, kMenuButton, POINT{60, 300}}) {
+        Tap(at);
+        EXPECT_TRUE(driver_.program_running());
+        EXPECT_TRUE(about_form_open()) << "after a tap at " << at.x << "," << at.y;
+        EXPECT_EQ(Caption(), caption) << "the device behind About changed";
+    }
+    EXPECT_EQ(shown_menus, 0) << "the remote's menu opened";
+    const handheld::testing::ScreenShot after = driver_.screen();
+    int differing = 0;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x)
+            differing += after.at(x, y) != before.at(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "the screen changed";
+
+    RECT ok = handheld::shell::done_button_rect();
+    Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    ASSERT_TRUE(driver_.run_until([] { return !about_form_open(); }));
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_TRUE(Exit());
 }
 
 } // namespace

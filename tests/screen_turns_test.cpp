@@ -2,11 +2,17 @@
 // hints: the open window follows the turn at once, and the remote behind it is the remote of the
 // new orientation when it closes. The remote is held to the pictures a fresh start in each
 // orientation draws in the same run.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/host/standard_handheld.h"
+#include "platform/kernel/registry.h"
+#include "platform/shell/taskbar.h"
+#include "platform/testing/reference_image.h"
 #include "platform/user/menus/menus.h"
+#include "platform/user/stored_orientation.h"
 #include "platform/user/window_manager.h"
 #include "remote/dialogs/button_properties_dlg.h"
 #include "remote/dialogs/file_browser_state.h"
@@ -16,6 +22,7 @@
 #include "remote/views/command_ids.h"
 #include "remote/voice/voice_files.h"
 #include "tests/program_fixture.h"
+#include "toolkit/forms/about/about_command.h"
 
 namespace program_test {
 namespace {
@@ -382,6 +389,126 @@ TEST_F(ScreenTurns, AThousandTurnsWhileHintsComeAndGo) {
     }
     EXPECT_TRUE(Hints().empty());
     EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "hints_turned"), "");
+}
+
+} // namespace
+} // namespace program_test
+
+namespace program_test {
+namespace {
+
+// About over the remote, turned while it is open, looks as About opened in the new orientation,
+// and a handheld keeps the orientation it was last turned to for the program's next start.
+class AboutTurns : public ScreenTurns {
+  protected:
+    void OpenAbout() {
+        ChooseFromMenuHere(L"About");
+        ASSERT_TRUE(driver_.run_until([] { return about_form_open(); }));
+        driver_.run_until_idle();
+    }
+
+    void CloseAbout() {
+        const RECT ok = handheld::shell::done_button_rect();
+        Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+        EXPECT_TRUE(driver_.run_until([] { return !about_form_open(); }));
+    }
+
+    HWND AboutWindow() const {
+        auto found = driver_.find_window(L"", std::wstring(L"About"));
+        return found ? found->hwnd : nullptr;
+    }
+
+    // The screen of About opened in that orientation, held to its reference picture.
+    ScreenShot AboutOpenedIn(Orientation orientation, const std::string& reference) {
+        ScreenShot shot;
+        EXPECT_TRUE(StartIn(orientation));
+        OpenAbout();
+        shot = driver_.screen();
+        const char* source = std::getenv("ZIRK_SOURCE_DIR");
+        EXPECT_NE(source, nullptr);
+        if (source) {
+            EXPECT_EQ(handheld::testing::compare_with_reference(
+                          shot, std::filesystem::path(source) / "tests" / "reference" / reference,
+                          std::filesystem::path(ZIRK_BINARY_DIR) / "tests"),
+                      "");
+        }
+        CloseAbout();
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+        return shot;
+    }
+
+    // The handheld switched off and on again on the same root: it reads its registry anew.
+    bool Reboot() {
+        handheld::registry::reset();
+        handheld::host::StandardHandheld handheld;
+        handheld.root = device_.root();
+        handheld.host_audio = false;
+        handheld.open_on_host = false;
+        handheld.user_answers = false;
+        std::string error;
+        EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
+        return error.empty();
+    }
+};
+
+TEST_F(AboutTurns, AboutTurnedEitherWayLooksAsAboutOpenedInTheNewOrientation) {
+    const ScreenShot portrait = AboutOpenedIn(Orientation::portrait, "about_portrait.png");
+    const ScreenShot landscape = AboutOpenedIn(Orientation::landscape, "about_landscape.png");
+    struct Turn {
+        Orientation from, to;
+        const ScreenShot* expected;
+        const char* name;
+    };
+    for (const Turn& turn : {Turn{Orientation::portrait, Orientation::landscape, &landscape,
+                                  "about_turned_to_landscape"},
+                             Turn{Orientation::landscape, Orientation::portrait, &portrait,
+                                  "about_turned_to_portrait"}}) {
+        SCOPED_TRACE(turn.name);
+        ASSERT_TRUE(StartIn(turn.from));
+        OpenAbout();
+        ASSERT_TRUE(AboutWindow());
+        driver_.rotate(turn.to);
+        EXPECT_TRUE(about_form_open());
+        ExpectAllOnScreen(AboutWindow());
+        EXPECT_EQ(Differences(driver_.screen(), *turn.expected, turn.name), "");
+        CloseAbout();
+        EXPECT_TRUE(driver_.program_running());
+        ASSERT_TRUE(ExitHere());
+        app_.reset();
+    }
+}
+
+TEST_F(AboutTurns, AHandheldLastTurnedToLandscapeStartsTheProgramInLandscape) {
+    const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
+    const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
+    driver_.rotate(Orientation::portrait);
+    // The registry keeps landscape, as a turn before the handheld was switched off left it.
+    ASSERT_TRUE(handheld::registry::load_text("[HKEY_LOCAL_MACHINE\\System\\GDI\\Rotation]\n"
+                                              "\"Angle\"=dword:0000005a\n"));
+    ASSERT_TRUE(Reboot());
+    ASSERT_TRUE(Landscape()) << "the handheld started upright";
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Differences(driver_.screen(), landscapeRemote, "kept_landscape_start"), "");
+    // The landscape start's exit button ends the program.
+    ASSERT_TRUE(ExitHere());
+    app_.reset();
+
+    // Turned to portrait while the program runs: the next start is upright.
+    ASSERT_TRUE(Start());
+    driver_.rotate(Orientation::portrait);
+    ASSERT_TRUE(ExitHere());
+    app_.reset();
+    ASSERT_TRUE(Reboot());
+    EXPECT_EQ(handheld::screen::stored_orientation(), Orientation::portrait);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Differences(driver_.screen(), portraitRemote, "kept_portrait_start"), "");
+    driver_.rotate(Orientation::landscape);
+    ASSERT_TRUE(ExitHere());
+    app_.reset();
+    ASSERT_TRUE(Reboot());
+    EXPECT_EQ(handheld::screen::stored_orientation(), Orientation::landscape);
+    EXPECT_TRUE(Landscape());
 }
 
 } // namespace

@@ -306,10 +306,13 @@ void Toolbar::release(POINT p) {
 void Toolbar::place_along_parent() {
     HWND parent = GetParent(hwnd());
     const DWORD edge = style() & CCS_BOTTOM;
-    if (!parent || (edge != CCS_TOP && edge != CCS_BOTTOM))
+    const bool top_level = !(style() & WS_CHILD);
+    if ((!parent && !top_level) || (edge != CCS_TOP && edge != CCS_BOTTOM))
         return;
-    RECT area{};
-    GetClientRect(parent, &area);
+    // A bar of its own (the handheld's menu bar) lies along the screen, whatever its owner's size.
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!top_level)
+        GetClientRect(parent, &area);
     RECT own{};
     GetWindowRect(hwnd(), &own);
     const int height = own.bottom - own.top;
@@ -375,6 +378,11 @@ LRESULT Toolbar::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (own_images_ && images_)
             ImageList_Destroy(images_);
         images_ = nullptr;
+        return 0;
+    case WM_SETTINGCHANGE:
+        // A bar of its own follows a turn of the screen to its new bottom edge.
+        if (!(style() & WS_CHILD))
+            place_along_parent();
         return 0;
     case WM_PAINT:
         paint();
@@ -574,12 +582,19 @@ void register_toolbar_class() {
 HWND create_menu_bar(HWND owner, int id, const std::vector<TBBUTTON>& buttons) {
     if (!owner || !IsWindow(owner))
         return nullptr;
-    RECT rc{};
-    GetClientRect(owner, &rc);
-    // Along the bottom of the owner, which on the handheld is the bottom of the screen.
-    HWND bar = create_bar(owner, id, CCS_BOTTOM | CCS_NODIVIDER, rc.bottom - kMenuBarHeight);
+    // A window of its own over whatever lies behind its owner, so that nothing of the window
+    // below shows or takes taps there. A tap on it leaves its owner the active window. Shown
+    // when its owner is; the shell makes it come and go with its owner from then on.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, TOOLBARCLASSNAMEW, L"",
+                               WS_POPUP | CCS_BOTTOM | CCS_NODIVIDER, 0, height - kMenuBarHeight,
+                               width, kMenuBarHeight, owner, nullptr, nullptr, nullptr);
     if (!bar)
         return nullptr;
+    SetWindowLongPtrW(bar, GWLP_ID, id);
+    if (IsWindowVisible(owner))
+        ShowWindow(bar, SW_SHOWNA);
     if (!buttons.empty())
         SendMessageW(bar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     return bar;

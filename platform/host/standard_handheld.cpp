@@ -11,6 +11,7 @@
 #include "platform/shell/launch_record.h"
 #include "platform/shell/special_folders.h"
 #include "platform/user/dialogs/message_box_window.h"
+#include "platform/user/stored_orientation.h"
 
 namespace handheld::host {
 namespace {
@@ -70,6 +71,8 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
         if (!shell::seed_hardware_keys())
             return fail(error, "cannot register the hardware buttons");
     }
+    // The handheld starts in the orientation it was last turned to.
+    screen::restore_orientation();
     comm::declare_port(u"COM3:");
     comm::declare_port(u"COM1:");
     shell::create_standard_folders();

@@ -6,6 +6,7 @@
 
 #include "platform/controls/toolbar.h"
 #include "platform/kernel/last_error.h"
+#include "platform/shell/menu_bar_follower.h"
 #include "platform/shell/shell_state.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/resources/resources.h"
@@ -127,8 +128,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         return fail(ERROR_INVALID_PARAMETER);
     if (info->cBmpImages > 0 && info->nBmpId != 0)
         CommandBar_AddBitmap(bar, info->hInstRes, info->nBmpId, info->cBmpImages, 16, 16);
-    if (flags & SHCMBF_HIDDEN)
-        ShowWindow(bar, SW_HIDE);
+    handheld::shell::follow_owner(bar, owner, (flags & SHCMBF_HIDDEN) != 0);
     handheld::shell::update_window_record(owner, [bar, flags](handheld::shell::WindowRecord& r) {
         r.menu_bar = bar;
         if (flags & SHCMBF_HIDESIPBUTTON)

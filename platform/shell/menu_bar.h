@@ -1,5 +1,7 @@
-// The handheld's menu bar: a bar of buttons along the bottom of a window (the controls' menu-bar
-// tool bar), made from a menu-bar resource, from a menu, or empty.
+// The handheld's menu bar: a bar of buttons (the controls' menu-bar tool bar) in a window of its
+// own along the bottom of the screen, owned by its window and shown, hidden and destroyed with
+// it, made from a menu-bar resource, from a menu, or empty. It covers what lies behind its
+// window there.
 //
 // Menu-bar resource (type RCDATA, id nToolBarId), 16-bit little-endian values: the id of the
 // menu that holds the popups, the number of buttons, then seven values per button: image index

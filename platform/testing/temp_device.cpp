@@ -13,6 +13,7 @@
 #include "platform/kernel/timing.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/message_box.h"
+#include "platform/user/stored_orientation.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,8 @@ TempDevice::TempDevice() : root_(fresh_folder()) {
     device_root::set(root_);
     device_root::reset_module_paths();
     registry::reset();
+    // A fresh handheld has nothing in its registry: it starts upright.
+    screen::restore_orientation();
     message_boxes::clear();
     threads::clear_scheduling_changes();
     clock::set_mode(clock::Mode::virtual_time);

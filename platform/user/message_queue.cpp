@@ -94,7 +94,8 @@ Taken look(Lock& lock, Queue& q, const MessageFilter& f, bool remove, MSG* out) 
                 update_key_state(q, *out);
                 if (out->message == WM_LBUTTONDOWN || out->message == WM_LBUTTONDBLCLK) {
                     Window* top = top_level_of(find_locked(out->hwnd));
-                    if (top && state().active != top->handle)
+                    // A window that takes no activation (a menu bar) leaves the active one.
+                    if (top && state().active != top->handle && !(top->ex_style & WS_EX_NOACTIVATE))
                         taken.click_activate = top->handle;
                 }
             }

@@ -6,6 +6,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/user/internal.h"
+#include "platform/user/stored_orientation.h"
 #include "platform/user/window_manager.h"
 
 namespace handheld::screen {
@@ -63,6 +64,7 @@ void set_orientation(Orientation o) {
         user::mark_screen_dirty();
         user::note_activity_locked();
     }
+    store_orientation(o);
     PostMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
 }
 

@@ -54,7 +54,8 @@ enum class Orientation { portrait, landscape };
 Orientation orientation();
 // Turns the screen (240x320 <-> 320x240). Every top-level window is then posted
 // WM_SETTINGCHANGE with wParam 0x3002, as the handheld's shell does, so that the program's
-// message loop (and its pre-translation) sees it.
+// message loop (and its pre-translation) sees it. The registry keeps the new orientation for
+// the next start (stored_orientation.h).
 void set_orientation(Orientation orientation);
 // Brings the screen surface up to date from the windows' surfaces. Returns true when it was
 // composed (something changed since the last composition, or force).

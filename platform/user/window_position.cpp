@@ -182,6 +182,7 @@ BOOL BringWindowToTop(HWND hwnd) {
 BOOL ShowWindow(HWND hwnd, int command) {
     bool was_visible;
     bool child;
+    bool never_active;
     {
         auto& s = state();
         Lock lock(s.lock);
@@ -190,10 +191,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
             return FALSE;
         was_visible = w->visible();
         child = !is_top_level(*w);
+        // Such a window (the handheld's menu bar) is shown without taking the activation.
+        never_active = (w->ex_style & WS_EX_NOACTIVATE) != 0;
     }
     bool hide = command == SW_HIDE || command == SW_MINIMIZE || command == SW_SHOWMINIMIZED ||
                 command == SW_SHOWMINNOACTIVE;
-    bool activate = !hide && !child && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
+    bool activate =
+        !hide && !child && !never_active && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
     if (hide) {
         if (was_visible) {
             call_window(hwnd, WM_SHOWWINDOW, FALSE, 0);

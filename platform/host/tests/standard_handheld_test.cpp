@@ -15,6 +15,7 @@
 #include "platform/kernel/comm.h"
 #include "platform/kernel/registry.h"
 #include "platform/testing/temp_device.h"
+#include "platform/user/stored_orientation.h"
 #include "platform/user/user.h"
 
 namespace handheld::host {
@@ -62,6 +63,48 @@ TEST(StandardHandheld, FirstStartSeedsTheDriversAndALaterStartKeepsWhatChanged) 
     ASSERT_TRUE(start_standard_handheld(handheld, &error)) << error;
     EXPECT_EQ(registry_string(L"Drivers\\BuiltIn\\IrDA", L"FriendlyName"), L"Front Window");
     infrared::set_output_file({});
+}
+
+// The handheld starts in the orientation it was last turned to, kept in its registry; a
+// registry without it, or with an angle that is no quarter turn, starts upright.
+TEST(StandardHandheld, StartsInTheOrientationItWasLastTurnedTo) {
+    testing::TempDevice temp;
+    EXPECT_EQ(screen::orientation(), screen::Orientation::portrait) << "a fresh handheld";
+    StandardHandheld handheld;
+    handheld.root = temp.root() / "handheld";
+    handheld.host_audio = false;
+    handheld.open_on_host = false;
+    handheld.user_answers = false;
+    std::string error;
+    ASSERT_TRUE(start_standard_handheld(handheld, &error)) << error;
+    EXPECT_EQ(screen::orientation(), screen::Orientation::portrait);
+
+    struct Case {
+        const char* kept;
+        screen::Orientation started;
+    };
+    for (const Case& c : {Case{"dword:0000005a", screen::Orientation::landscape},
+                          Case{"dword:00000000", screen::Orientation::portrait},
+                          Case{"dword:0000010e", screen::Orientation::landscape},
+                          Case{"dword:0000002d", screen::Orientation::portrait},
+                          Case{"sz:90", screen::Orientation::portrait}}) {
+        ASSERT_TRUE(registry::load_text(std::string("[HKEY_LOCAL_MACHINE\\System\\GDI\\"
+                                                    "Rotation]\n\"Angle\"=") +
+                                        c.kept + "\n"));
+        registry::reset();
+        ASSERT_TRUE(start_standard_handheld(handheld, &error)) << error;
+        EXPECT_EQ(screen::orientation(), c.started) << c.kept;
+    }
+
+    // A turn is written at once: the next start comes up in it.
+    for (auto turned : {screen::Orientation::landscape, screen::Orientation::portrait}) {
+        screen::set_orientation(turned);
+        registry::reset();
+        ASSERT_TRUE(start_standard_handheld(handheld, &error)) << error;
+        EXPECT_EQ(screen::stored_orientation(), turned);
+        EXPECT_EQ(screen::orientation(), turned);
+    }
+    screen::set_orientation(screen::Orientation::portrait);
 }
 
 TEST(StandardHandheld, ARootThatIsAFileIsRefusedWithItsReason) {

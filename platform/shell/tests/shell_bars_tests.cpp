@@ -307,6 +307,82 @@ TEST_F(ShellBarsTest, MenuBarFromItsResource) {
     DestroyWindow(owner);
 }
 
+// The menu bar is a window of its own along the screen's bottom edge: over a window that lies
+// behind its owner there, it takes the taps that window would have had, leaves its owner the
+// active window, and comes, goes and turns with its owner.
+TEST_F(ShellBarsTest, AMenuBarCoversWhatLiesBehindItsOwner) {
+    int behind_taps = 0;
+    HWND behind = make_window(L"Behind", WS_VISIBLE | WS_POPUP, 0, 0, 240, 320, nullptr,
+                              [&behind_taps](HWND, UINT msg, WPARAM, LPARAM) {
+                                  behind_taps += msg == WM_LBUTTONDOWN;
+                                  return std::optional<LRESULT>{};
+                              });
+    // A form over the middle of the screen only, as a form of its own size is.
+    HWND owner = make_window(L"Owner", WS_VISIBLE | WS_POPUP, 0, 26, 240, 200, behind);
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof(info);
+    info.hwndParent = owner;
+    info.dwFlags = SHCMBF_EMPTYBAR;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    HWND bar = info.hwndMB;
+    EXPECT_EQ(GetWindow(bar, GW_OWNER), owner);
+    EXPECT_EQ(GetWindowLongW(bar, GWL_STYLE) & WS_CHILD, 0) << "not a child of its owner";
+    EXPECT_TRUE(IsWindowVisible(bar));
+    RECT r{};
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 320 - kMenuBarHeight);
+    EXPECT_EQ(r.right, 240);
+    EXPECT_EQ(r.bottom, 320);
+    EXPECT_EQ(WindowFromPoint(POINT{120, 310}), bar);
+
+    SetActiveWindow(owner);
+    driver_->tap(120, 310);
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(behind_taps, 0) << "the tap went to the window behind";
+    EXPECT_EQ(GetActiveWindow(), owner) << "the tap made the bar the active window";
+    // Raised, the window behind brings the windows it owns, the bar among them, above itself.
+    SetWindowPos(behind, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(POINT{120, 310}), bar);
+
+    ShowWindow(owner, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(bar)) << "hidden with its owner";
+    driver_->tap(120, 310);
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(behind_taps, 1);
+    ShowWindow(owner, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(bar)) << "shown with its owner";
+
+    // A bar hidden on purpose stays hidden when its owner comes back.
+    ShowWindow(bar, SW_HIDE);
+    ShowWindow(owner, SW_HIDE);
+    ShowWindow(owner, SW_SHOW);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    ShowWindow(bar, SW_SHOWNA);
+
+    driver_->rotate(screen::Orientation::landscape);
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.top, 240 - kMenuBarHeight) << "along the turned screen's bottom";
+    EXPECT_EQ(r.right, 320);
+    driver_->rotate(screen::Orientation::portrait);
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.top, 320 - kMenuBarHeight);
+    EXPECT_EQ(r.right, 240);
+
+    // Made hidden, it is not shown with its owner; destroyed with its owner.
+    info.dwFlags = SHCMBF_EMPTYBAR | SHCMBF_HIDDEN;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    EXPECT_FALSE(IsWindow(bar)) << "the old bar is replaced";
+    bar = info.hwndMB;
+    EXPECT_FALSE(IsWindowVisible(bar));
+    ShowWindow(owner, SW_HIDE);
+    ShowWindow(owner, SW_SHOW);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(bar));
+    DestroyWindow(behind);
+}
+
 TEST_F(ShellBarsTest, SpecialFolders) {
     wchar_t path[MAX_PATH] = {};
     SetLastError(0);

@@ -247,6 +247,14 @@ std::wstring Properties::skin_path() const {
     return impl_->skin_path();
 }
 
+bool Properties::follow_screen(Point screen_size) {
+    return impl_->set_screen(screen_size, workarea_of(screen_size));
+}
+
+uint32_t Properties::form_variant(const std::wstring& form) {
+    return impl_->is_valid() && impl_->select_form(form) ? impl_->form_node(form) : 0;
+}
+
 int32_t Properties::scale() const {
     return impl_->scale();
 }

@@ -80,6 +80,13 @@ class Properties {
     uint32_t get_auto_child_count(const std::wstring& form);
     std::pair<std::wstring, std::wstring> get_auto_child(const std::wstring& form, uint32_t i);
 
+    // Form variants are chosen for this screen from now on, as for a handle made for it (the
+    // forms that use the handle are not told). False when it is the screen in use.
+    bool follow_screen(Point screen_size);
+    // The variant of the form chosen now (a node of the skin; 0 for none). A missing form is
+    // not fatal here.
+    uint32_t form_variant(const std::wstring& form);
+
     bool is_valid() const;
     std::wstring skin_name() const;
     std::wstring skin_path() const;

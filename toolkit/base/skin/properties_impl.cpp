@@ -183,6 +183,18 @@ bool PropertiesImpl::select_form(const std::wstring& form) {
     return form_node_ != 0;
 }
 
+bool PropertiesImpl::set_screen(Point screen_size, Point workarea_size) {
+    if (screen_size == screen_size_ && workarea_size == workarea_size_)
+        return false;
+    screen_size_ = screen_size;
+    workarea_size_ = workarea_size;
+    form_node_ = 0;
+    form_name_.clear();
+    control_node_ = 0;
+    control_name_.clear();
+    return true;
+}
+
 uint32_t PropertiesImpl::node_for(const std::wstring& form, const std::wstring& control) {
     if (!is_valid()) {
         report_no_skin();

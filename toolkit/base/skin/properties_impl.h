@@ -66,6 +66,10 @@ class PropertiesImpl : public Dictionary {
 
     // Chooses the variant of a form for the work area (cached by name); false when none fits.
     bool select_form(const std::wstring& form);
+    // The screen (and its work area) that variants are now chosen for, as the constructor takes
+    // them: the next lookups choose again. The drawing scale stays the one the skin was loaded
+    // with. False when both are the ones in use.
+    bool set_screen(Point screen_size, Point workarea_size);
     const SkinImage& image() const { return skin_; }
 
     // Reads the 540-byte header of a skin file (or of the skin inside a zip archive).

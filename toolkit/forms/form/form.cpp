@@ -96,6 +96,7 @@ void Form::on_picture_failed_to_load(const Picture& picture) {
 }
 
 void Form::apply_skin() {
+    variant_ = skin_variant(*this);
     background_ = get_picture(L"Background", Picture());
     start_position_ = get_int(L"StartPosition", start_position_);
     font_.set_descriptor(L"14 1 0 0 Tahoma");

@@ -31,6 +31,9 @@ class Form : public Container {
 
     void apply_skin();
     void place();
+    // After the screen changed: the skin chooses its variant for the new screen, and when that
+    // is another variant of this form the form takes it (as a form made now would).
+    void follow_screen();
     void do_modal();
     void close();
     void register_menu_main(Control* control);
@@ -77,7 +80,11 @@ class Form : public Container {
     Control* menu_main_ = nullptr;
     Picture background_;
     int32_t start_position_ = 0;
+    uint32_t variant_ = 0; // the skin's variant of this form that it was last skinned with
 };
+
+// The skin's variant of the form's section chosen now (0 without a skin section or variant).
+uint32_t skin_variant(Form& form);
 
 // Tells every registered form's window that the input panel changed, so each places itself
 // again.

@@ -116,6 +116,37 @@ TEST_F(AboutCommand, OpensInLandscapeWithItsOwnVariant) {
     tap_ok(result);
 }
 
+// Turned while it is open, About takes its skin's variant for the new screen: it looks as
+// About opened in that orientation, and turned back as it was opened.
+TEST_F(AboutCommand, TurnedWhileOpenItLooksAsOpenedInTheNewOrientation) {
+    struct Turn {
+        Orientation from, to;
+        const char *opened, *turned;
+        LONG width, height;
+    };
+    for (const Turn& turn : {Turn{Orientation::portrait, Orientation::landscape,
+                                  "about_portrait.png", "about_landscape.png", 320, 188},
+                             Turn{Orientation::landscape, Orientation::portrait,
+                                  "about_landscape.png", "about_portrait.png", 240, 268}}) {
+        SCOPED_TRACE(turn.turned);
+        driver.rotate(turn.from);
+        std::atomic<int> result{-1};
+        open(result);
+        driver.rotate(turn.to);
+        auto about = driver.find_window(L"", std::wstring(L"About"));
+        ASSERT_TRUE(about.has_value());
+        EXPECT_EQ(about->rect.top, 26) << "below the top bar";
+        EXPECT_EQ(about->rect.right - about->rect.left, turn.width);
+        EXPECT_EQ(about->rect.bottom - about->rect.top, turn.height);
+        compare(turn.turned);
+        driver.rotate(turn.from);
+        compare(turn.opened);
+        tap_ok(result);
+        EXPECT_EQ(result, 1);
+    }
+    driver.rotate(Orientation::portrait);
+}
+
 TEST_F(AboutCommand, TheMakerButtonOpensTheMakersLinkInTheBrowser) {
     std::atomic<int> result{-1};
     open(result);

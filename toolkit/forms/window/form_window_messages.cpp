@@ -119,7 +119,9 @@ LRESULT FormWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam, b
 
 void FormWindow::on_setting_change(WPARAM wparam) {
     if (wparam == kScreenResolutionChanged || wparam == kWorkAreaChanged) {
-        form_->on_command(L"#ScreenResolution#");
+        form_->follow_screen();
+        if (form_)
+            form_->on_command(L"#ScreenResolution#");
         if (form_)
             form_->place();
     } else if (wparam == kInputPanelChanged) {
