@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/Tarvel.h"
+#include "platform/shell/taskbar.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/app/device_set.h"
@@ -18,6 +19,8 @@ using handheld::screen::Orientation;
 // Where the landscape remote has its exit and menu buttons.
 constexpr POINT kLandscapeExitButton{12, 12};
 constexpr POINT kLandscapeMenuButton{306, 12};
+
+constexpr COLORREF kBarBlue = RGB(16, 40, 104);
 
 // A popup menu draws its items 22 pixels high and its separators 7, inside a 1-pixel border.
 constexpr int kItemHeight = 22;
@@ -61,9 +64,8 @@ bool Checked(HMENU menu, int position) {
 }
 
 // With `tap`, taps the menu button, "Ir Port" and the port's item, each checked on the way.
-void ChoosePortWithTaps(const std::function<void(POINT)>& tap,
-                        const handheld::testing::Driver& driver, HMENU main, POINT menuButton,
-                        const std::wstring& port) {
+void ChoosePortWithTaps(const std::function<void(POINT)>& tap, handheld::testing::Driver& driver,
+                        HMENU main, POINT menuButton, const std::wstring& port) {
     tap(menuButton);
     std::vector<RECT> shown = MenuPopups(driver);
     ASSERT_EQ(shown.size(), 1u) << "the tap on the menu button opened the main menu";
@@ -72,6 +74,12 @@ void ChoosePortWithTaps(const std::function<void(POINT)>& tap,
     tap(ItemCentre(shown[0], main, irPort));
     shown = MenuPopups(driver);
     ASSERT_EQ(shown.size(), 2u) << "the tap on \"Ir Port\" left its submenu open";
+    // The menus are drawn over the remote, which keeps the whole screen: no top bar comes over
+    // its top row, nor over a menu that reaches it.
+    EXPECT_FALSE(handheld::shell::top_bar_shown());
+    const handheld::testing::ScreenShot screen = driver.screen();
+    EXPECT_NE(screen.at(1, 1), kBarBlue);
+    EXPECT_NE(screen.at(screen.width - 2, 1), kBarBlue);
     HMENU ports = GetSubMenu(main, irPort);
     const int item = PositionOf(ports, port);
     ASSERT_GT(item, 0) << "the port is listed";
