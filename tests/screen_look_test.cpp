@@ -13,6 +13,7 @@
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/dialogs/button_properties_dlg.h"
+#include "remote/dialogs/create_device_dlg.h"
 #include "remote/dialogs/select_button_dlg.h"
 #include "remote/dialogs/select_device_dlg.h"
 #include "remote/model/button_layout.h"
@@ -41,9 +42,14 @@ class ScreenLook : public ProgramTest {
     }
 
     void ExpectTitle(const std::wstring& title) {
+        SCOPED_TRACE(std::string(title.begin(), title.end()));
         ASSERT_TRUE(BarShown()) << "the top bar is drawn for "
                                 << std::string(title.begin(), title.end());
         auto [first, last] = InkColumns();
+        if (title.empty()) {
+            EXPECT_EQ(first, -1) << "no title";
+            return;
+        }
         EXPECT_NEAR(first, 6, 2);
         EXPECT_NEAR(last - first + 1, handheld::testing::top_bar_text_width(title), 3);
     }
@@ -92,6 +98,40 @@ TEST_F(ScreenLook, TheTopBarShowsTheTitleOfTheWindowInFrontAndFollowsIt) {
     const RECT ok = handheld::shell::done_button_rect();
     Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
     EXPECT_FALSE(BarShown()) << "the About form closed, the remote in front";
+}
+
+// The file browser opened from "Create device" has "Open" in the top bar; once it has closed,
+// the bar shows the title of "Create device" again, its window's text (the dialog writes its
+// name in a title line of its own).
+TEST_F(ScreenLook, TheTopBarShowsCreateDeviceAgainWhenTheFileBrowserHasClosed) {
+    ASSERT_TRUE(Start());
+    auto [selection, create] = OpenCreateDevice();
+    ASSERT_TRUE(create);
+    auto ownTitle = [](HWND window) {
+        wchar_t text[64] = {};
+        GetWindowTextW(window, text, 64);
+        return std::wstring(text);
+    };
+    ExpectTitle(ownTitle(create));
+    // A custom device may copy another: its template box opens the way to the browser.
+    HWND type = GetDlgItem(create, CCreateDeviceDlg::kTypeId);
+    SendMessageW(type, CB_SETCURSEL, 2, 0);
+    SendMessageW(create, WM_COMMAND, MAKEWPARAM(CCreateDeviceDlg::kTypeId, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(type));
+    driver_.run_until_idle();
+    TapWindow(GetDlgItem(create, CCreateDeviceDlg::kTemplateId));
+    TapWindow(GetDlgItem(create, CCreateDeviceDlg::kBrowseId));
+    auto browser = driver_.find_window(L"", std::wstring(L"Open"));
+    ASSERT_TRUE(browser.has_value()) << "the file browser is shown";
+    ExpectTitle(L"Open");
+
+    TapWindow(GetDlgItem(browser->hwnd, IDCANCEL));
+    EXPECT_FALSE(driver_.find_window(L"", std::wstring(L"Open")).has_value());
+    ASSERT_EQ(TopDialog(), create);
+    ExpectTitle(ownTitle(create));
+    TapWindow(GetDlgItem(create, IDCANCEL));
+    ExpectTitle(ownTitle(selection));
+    TapWindow(GetDlgItem(selection, IDCANCEL));
 }
 
 // The voice button opens "Listening ..." over the remote: the shell's bars stay hidden while it

@@ -11,6 +11,8 @@
 #include "platform/kernel/registry.h"
 #include "platform/shell/taskbar.h"
 #include "platform/testing/reference_image.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/dialogs/message_box_window.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/stored_orientation.h"
 #include "platform/user/window_manager.h"
@@ -277,6 +279,56 @@ TEST_F(ScreenTurns, TheFileBrowserFollowsATurnAndTheRemoteBehindItIsTheTurnedRem
     driver_.run_until_idle();
     PostMessageW(SettingsSheet(), WM_COMMAND, IDCANCEL, 0);
     driver_.run_until_idle();
+}
+
+// A message box over "Create device" follows a turn: it lies where a box opened in the turned
+// screen lies, in its middle, and its button answers a tap where it is drawn now.
+TEST_F(ScreenTurns, AMessageBoxTurnsIntoTheMiddleOfTheTurnedScreen) {
+    ASSERT_TRUE(StartIn(Orientation::portrait));
+    auto [selection, create] = OpenCreateDevice();
+    ASSERT_TRUE(create);
+    // The boxes wait for a tap, as on the handheld.
+    struct UserAnswers {
+        UserAnswers() { handheld::message_boxes::set_user_answers(true); }
+        ~UserAnswers() { handheld::message_boxes::set_user_answers(false); }
+    } waiting;
+    auto box = [this]() -> HWND {
+        auto found = driver_.find_window(L"MessageBox");
+        return found ? found->hwnd : nullptr;
+    };
+    // The box's one button, in the middle of its bottom row.
+    auto okOf = [](const RECT& r) { return POINT{(r.left + r.right) / 2, r.bottom - 1 - 8 - 12}; };
+
+    TapWindow(GetDlgItem(create, IDOK)); // no name: "Set all necessary values"
+    ASSERT_TRUE(box());
+    RECT portrait{};
+    GetWindowRect(box(), &portrait);
+    driver_.rotate(Orientation::landscape);
+    ASSERT_TRUE(box());
+    RECT turned{};
+    GetWindowRect(box(), &turned);
+    EXPECT_EQ(OffScreen(box()), "");
+    EXPECT_FALSE(EqualRect(&turned, &portrait)) << "the box moved with the turn";
+    Tap(okOf(turned));
+    EXPECT_FALSE(box()) << "the tap on its OK reached it";
+
+    TapWindow(GetDlgItem(create, IDOK));
+    ASSERT_TRUE(box());
+    RECT opened{};
+    GetWindowRect(box(), &opened);
+    EXPECT_TRUE(EqualRect(&turned, &opened))
+        << "(" << turned.left << "," << turned.top << ")-(" << turned.right << "," << turned.bottom
+        << ") instead of (" << opened.left << "," << opened.top << ")-(" << opened.right << ","
+        << opened.bottom << ")";
+    driver_.rotate(Orientation::portrait);
+    RECT back{};
+    GetWindowRect(box(), &back);
+    EXPECT_TRUE(EqualRect(&back, &portrait)) << "turned back, it lies where it was opened";
+    Tap(okOf(back));
+    EXPECT_FALSE(box());
+    EXPECT_EQ(TopDialog(), create);
+    TapWindow(GetDlgItem(create, IDCANCEL));
+    TapWindow(GetDlgItem(selection, IDCANCEL));
 }
 
 TEST_F(ScreenTurns, AProgramStartedInLandscapeTurnsToPortraitAndBack) {

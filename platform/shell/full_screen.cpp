@@ -5,6 +5,7 @@
 #include "platform/shell/taskbar.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
+#include "platform/user/window_manager.h"
 
 using handheld::shell::WindowRecord;
 
@@ -73,8 +74,11 @@ BOOL SHSetNavBarText(HWND hwnd, LPCWSTR text) {
     if (!IsWindow(hwnd))
         return fail(ERROR_INVALID_WINDOW_HANDLE);
     std::wstring title = text ? text : L"";
-    handheld::shell::update_window_record(hwnd,
-                                          [&title](WindowRecord& r) { r.nav_bar_text = title; });
+    uint64_t now = handheld::user::front_changes();
+    handheld::shell::update_window_record(hwnd, [&title, now](WindowRecord& r) {
+        r.nav_bar_text = title;
+        r.nav_bar_text_at = now;
+    });
     handheld::shell::install_taskbar();
     return TRUE;
 }

@@ -22,8 +22,10 @@ struct WindowRecord {
     bool done_button = false;
     // SHInitDialog: the flags of the last initialisation.
     std::optional<DWORD> init_dialog_flags;
-    // SHSetNavBarText: the last title asked for.
+    // SHSetNavBarText: the last title asked for, and the count of front changes then
+    // (handheld::user::front_changes): the bar shows it until the window stops being in front.
     std::optional<std::wstring> nav_bar_text;
+    uint64_t nav_bar_text_at = 0;
     // SHSipPreference: the last preference.
     std::optional<int> sip_preference;
     // SHCreateMenuBar: the bar made for the window.

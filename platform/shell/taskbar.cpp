@@ -108,16 +108,23 @@ std::optional<user::WindowInfo> front_window() {
     return std::nullopt;
 }
 
+// The navigation-bar text the window asked for, else its own text. The text asked for lasts
+// until the window stops being in front: when it comes in front again (a dialog it opened has
+// closed) the bar shows its own title once more.
+std::wstring title_of(const user::WindowInfo& front) {
+    WindowRecord record = window_record(front.hwnd);
+    bool asked = record.nav_bar_text && !record.nav_bar_text->empty() &&
+                 user::left_front_at(front.hwnd) <= record.nav_bar_text_at;
+    return asked ? *record.nav_bar_text : front.text;
+}
+
 std::vector<screen::Overlay> overlays() {
     auto front = front_window();
     if (!front || taskbar_hidden())
         return {};
     BarContent content;
     content.width = gdi::screen_surface()->width();
-    // The title: the navigation-bar text the window asked for, else its own text.
-    WindowRecord record = window_record(front->hwnd);
-    content.title =
-        record.nav_bar_text && !record.nav_bar_text->empty() ? *record.nav_bar_text : front->text;
+    content.title = title_of(*front);
     content.done_button = done_button_window() != nullptr;
     return {screen::Overlay{picture(content), POINT{0, 0}}};
 }
@@ -128,7 +135,9 @@ bool inside(POINT p, const RECT& r) {
 
 bool on_stylus(UINT message, POINT p) {
     if (message == WM_LBUTTONDOWN) {
-        bool hit = done_button_window() && inside(p, done_button_rect());
+        // A popup menu open over the bar takes its own taps.
+        bool hit =
+            done_button_window() && inside(p, done_button_rect()) && !screen::above_overlays_at(p);
         pressed = hit;
         return hit;
     }

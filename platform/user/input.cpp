@@ -175,7 +175,7 @@ void activate_window(HWND hwnd, WORD how) {
             lost_focus = s.focus;
             s.focus = nullptr;
         }
-        s.active = hwnd;
+        set_active_locked(hwnd);
         // The active window comes to the top, its owned windows above it.
         auto& tops = desktop_locked()->children;
         auto self = std::find_if(tops.begin(), tops.end(),
@@ -211,6 +211,16 @@ void activate_window(HWND hwnd, WORD how) {
         call_window(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
 }
 
+void set_active_locked(HWND hwnd) {
+    auto& s = state();
+    if (s.active == hwnd)
+        return;
+    ++s.front_changes;
+    if (Window* old = find_locked(s.active))
+        old->left_front_at = s.front_changes;
+    s.active = hwnd;
+}
+
 void activate_next(HWND leaving) {
     auto& s = state();
     HWND next = nullptr;
@@ -221,7 +231,7 @@ void activate_next(HWND leaving) {
             return;
         next = successor_locked(leaving);
         if (!next) {
-            s.active = nullptr;
+            set_active_locked(nullptr);
             Window* f = find_locked(s.focus);
             Window* l = find_locked(leaving);
             if (f && l && (f == l || is_descendant(l, f))) {

@@ -5,6 +5,9 @@
 
 namespace handheld::user {
 
+// The window class of popup menus, which the screen shows above the shell's bars.
+constexpr wchar_t kMenuPopupClass[] = L"MenuPopup";
+
 // Sends to the window (directly on its own thread, else through its thread's queue).
 LRESULT call_window(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The procedure, or DefWindowProcW when there is none.
@@ -16,6 +19,8 @@ void serve_sent(Lock& lock, const std::shared_ptr<SentMessage>& sent);
 void activate_window(HWND hwnd, WORD how);
 // The active window is going away: the next candidate becomes active (or none).
 void activate_next(HWND leaving);
+// Makes `hwnd` (null: none) the active window, counting the change.
+void set_active_locked(HWND hwnd);
 
 // Unlinks the window and its children from the tree without messages and releases what they
 // held (capture, focus, timers, hot keys, queued messages, device contexts).

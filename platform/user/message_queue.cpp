@@ -93,9 +93,11 @@ Taken look(Lock& lock, Queue& q, const MessageFilter& f, bool remove, MSG* out) 
                 q.input.erase(it);
                 update_key_state(q, *out);
                 if (out->message == WM_LBUTTONDOWN || out->message == WM_LBUTTONDBLCLK) {
+                    // A window that takes no activation (a popup menu) stays out of the front
+                    // when tapped: the window in front keeps its place and its bars.
                     Window* top = top_level_of(find_locked(out->hwnd));
-                    // A window that takes no activation (a menu bar) leaves the active one.
-                    if (top && state().active != top->handle && !(top->ex_style & WS_EX_NOACTIVATE))
+                    if (top && state().active != top->handle &&
+                        !(top->ex_style & WS_EX_NOACTIVATE))
                         taken.click_activate = top->handle;
                 }
             }

@@ -43,7 +43,48 @@ void fill_rect(gdi::Surface& screen, const RECT& r, uint32_t raw) {
     }
 }
 
+// What of the window's surface is seen on the screen below the windows above it (`covered`,
+// which then takes in this window too).
+Region seen_part(const Window& w, const RECT& bounds, Region& covered) {
+    RECT r = w.rect;
+    RECT in_surface{r.left, r.top, r.left + w.surface->width(), r.top + w.surface->height()};
+    Region part = Region(in_surface).intersected(bounds);
+    Region seen = Region::combine(part, covered, Region::Op::subtract);
+    covered = Region::combine(covered, part, Region::Op::unite);
+    return seen;
+}
+
+bool above_overlays(const Window& w) {
+    return w.visible() && w.cls && w.cls->name == user::kMenuPopupClass;
+}
+
+// Popup menus open over the shell's bars: their windows are copied again over the overlays.
+void paint_above_overlays(gdi::Surface& screen, const std::vector<Window*>& shown) {
+    RECT bounds{0, 0, screen.width(), screen.height()};
+    Region covered;
+    for (Window* w : shown) {
+        if (!w->surface)
+            continue;
+        Region seen = seen_part(*w, bounds, covered);
+        if (above_overlays(*w)) {
+            for (const RECT& piece : seen.rects())
+                copy_rect(screen, *w->surface, piece, POINT{w->rect.left, w->rect.top});
+        }
+    }
+}
+
 } // namespace
+
+bool above_overlays_at(POINT p) {
+    auto& s = user::state();
+    Lock lock(s.lock);
+    for (const auto& w : user::desktop_locked()->children) {
+        const RECT& r = w->rect;
+        if (above_overlays(*w) && p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom)
+            return true;
+    }
+    return false;
+}
 
 Orientation orientation() {
     auto s = gdi::screen_surface();
@@ -118,19 +159,16 @@ bool compose(bool force) {
     for (Window* w : shown) {
         if (!w->surface)
             continue;
-        RECT r = w->rect;
-        RECT in_surface{r.left, r.top, r.left + w->surface->width(), r.top + w->surface->height()};
-        Region part = Region(in_surface).intersected(bounds);
-        Region seen = Region::combine(part, covered, Region::Op::subtract);
+        Region seen = seen_part(*w, bounds, covered);
         for (const RECT& piece : seen.rects())
-            copy_rect(*screen, *w->surface, piece, POINT{r.left, r.top});
-        covered = Region::combine(covered, part, Region::Op::unite);
+            copy_rect(*screen, *w->surface, piece, POINT{w->rect.left, w->rect.top});
     }
     uint32_t desktop = screen->raw_of_color(kDesktopColor);
     Region bare = Region::combine(Region(bounds), covered, Region::Op::subtract);
     for (const RECT& piece : bare.rects())
         fill_rect(*screen, piece, desktop);
     paint_overlays(*screen, overlays);
+    paint_above_overlays(*screen, shown);
     screen->note_change();
     last_composition = now;
     composed_once = true;

@@ -26,6 +26,19 @@ std::vector<WindowInfo> top_level_windows() {
     return out;
 }
 
+uint64_t front_changes() {
+    auto& s = state();
+    Lock lock(s.lock);
+    return s.front_changes;
+}
+
+uint64_t left_front_at(HWND hwnd) {
+    auto& s = state();
+    Lock lock(s.lock);
+    Window* w = find_locked(hwnd);
+    return w ? w->left_front_at : 0;
+}
+
 std::vector<WindowInfo> child_windows(HWND parent) {
     auto& s = state();
     Lock lock(s.lock);

@@ -73,6 +73,9 @@ struct Overlay {
 // Asked at every composition (without any lock held) what to show on top; null shows nothing.
 using OverlaySource = std::vector<Overlay> (*)();
 void set_overlay_source(OverlaySource source);
+// Popup menus are the one thing above the overlays: they are drawn over them, and whether one
+// lies at a screen point tells the overlays' owner to leave a tap there to the menu.
+bool above_overlays_at(POINT screen);
 
 } // namespace handheld::screen
 
@@ -91,6 +94,10 @@ struct WindowInfo {
 
 // Top-level windows, the top of the z-order first.
 std::vector<WindowInfo> top_level_windows();
+// A count that grows whenever another window comes in front (or none is), and its value when
+// the window last stopped being in front (0: never; also for no window).
+uint64_t front_changes();
+uint64_t left_front_at(HWND hwnd);
 // The children of a window (top of the z-order first).
 std::vector<WindowInfo> child_windows(HWND parent);
 

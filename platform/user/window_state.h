@@ -45,6 +45,7 @@ struct Window {
     LONG_PTR user_data = 0;
     HINSTANCE instance = nullptr;
     std::vector<BYTE> extra;
+    uint64_t left_front_at = 0; // the count of front changes when it last stopped being in front
 
     Region update; // client coordinates
     bool erase = false;
@@ -140,6 +141,8 @@ struct State {
     HWND last_down_window = nullptr;
     int64_t last_down_ns = -1;
     POINT last_down_point{};
+    // Grows whenever another window (or none) becomes the active one.
+    uint64_t front_changes = 0;
 };
 
 State& state();

@@ -1,5 +1,7 @@
 // Full screen, the done button, the navigation-bar title, the input panel, dialog
 // initialisation, the menu bar and the special folders.
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "platform/controls/toolbar.h"
@@ -149,6 +151,97 @@ TEST_F(ShellBarsTest, TheTopBarShowsTheTitleOfTheWindowInFront) {
     DestroyWindow(listening);
     DestroyWindow(about);
     DestroyWindow(settings);
+}
+
+// A title asked for lasts while its window stays in front: a window that opened another (the
+// file browser over "Create device") shows its own title again when the other has gone. A title
+// asked for before the window first comes in front (while a dialog starts) is shown then.
+TEST_F(ShellBarsTest, AnAskedTitleLastsUntilItsWindowLeavesTheFront) {
+    HWND create = make_window(L"Create device", WS_VISIBLE | WS_POPUP, 0, 26, 240, 268);
+    SetForegroundWindow(create);
+    EXPECT_TRUE(SHFullScreen(create, SHFS_SHOWTASKBAR));
+    EXPECT_TRUE(SHSetNavBarText(create, L"Open"));
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Open"), 3);
+
+    HWND browser = make_window(L"Browse for a file", WS_VISIBLE | WS_POPUP, 0, 26, 240, 268);
+    SetForegroundWindow(browser);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Browse for a file"), 3);
+    DestroyWindow(browser);
+    ASSERT_EQ(GetForegroundWindow(), create);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Create device"), 3)
+        << "the window in front again shows its own title";
+
+    HWND color = make_window(L"", WS_POPUP, 0, 26, 240, 268);
+    EXPECT_TRUE(SHSetNavBarText(color, L"Color"));
+    ShowWindow(color, SW_SHOW);
+    SetForegroundWindow(color);
+    EXPECT_NEAR(drawn_width(*driver_), testing::top_bar_text_width(L"Color"), 3);
+    DestroyWindow(color);
+    DestroyWindow(create);
+}
+
+// A popup menu and its submenu open over the top bar: they are drawn above it, and a tap on
+// them where the bar has its "ok" reaches the menu, not the ok.
+TEST_F(ShellBarsTest, APopupMenuAndItsSubmenuLieAboveTheTopBar) {
+    std::atomic<HWND> window{nullptr};
+    std::atomic<int> oks{0};
+    std::atomic<UINT> chosen{0};
+    run_program([&] {
+        HWND w = make_window(L"Settings", WS_VISIBLE | WS_POPUP, 0, 26, 240, 268, nullptr,
+                             [&oks](HWND, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+                                 if (msg == WM_COMMAND && LOWORD(wp) == IDOK)
+                                     ++oks;
+                                 return std::nullopt;
+                             });
+        window = w;
+        SetForegroundWindow(w);
+        SHFullScreen(w, SHFS_SHOWTASKBAR);
+        SHDoneButton(w, SHDB_SHOW);
+        HMENU menu = CreatePopupMenu();
+        HMENU ports = CreatePopupMenu();
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(ports), L"Ir Port");
+        AppendMenuW(menu, MF_STRING, 11, L"Help");
+        AppendMenuW(ports, MF_STRING, 21, L"<Auto>");
+        AppendMenuW(ports, MF_STRING, 22, L"COM3:");
+        chosen = static_cast<UINT>(
+            TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, 240, 0, w, nullptr));
+        DestroyMenu(menu);
+    });
+    auto popups = [this] {
+        std::vector<RECT> shown;
+        for (const auto& w : driver_->windows())
+            if (w.class_name == L"MenuPopup" && w.visible)
+                shown.push_back(w.rect);
+        return shown;
+    };
+    // Pixels of the bar's blue inside the menus' rows that the bar spans.
+    auto bar_pixels_on_menus = [&] {
+        auto shot = driver_->screen();
+        int n = 0;
+        for (const RECT& r : popups())
+            for (int y = r.top; y < std::min<LONG>(r.bottom, kTaskbarHeight); ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    n += shot.at(x, y) == RGB(16, 40, 104);
+        return n;
+    };
+    ASSERT_EQ(popups().size(), 1u);
+    RECT menu = popups()[0];
+    EXPECT_EQ(menu.top, 0);
+    EXPECT_EQ(bar_pixels_on_menus(), 0);
+    EXPECT_TRUE(bar_drawn(*driver_)) << "the bar is still there beside the menu";
+
+    // "Ir Port" lies under the bar's "ok".
+    RECT ok = done_button_rect();
+    POINT ir_port{(ok.left + ok.right) / 2, 11};
+    driver_->tap(ir_port.x, ir_port.y);
+    ASSERT_EQ(popups().size(), 2u) << "the tap opened the submenu";
+    EXPECT_EQ(bar_pixels_on_menus(), 0);
+    RECT sub = popups()[0];
+    POINT com3{sub.left + 10, sub.top + 1 + 22 + 11};
+    driver_->tap(com3.x, com3.y);
+    ASSERT_TRUE(driver_->run_until([&] { return chosen.load() != 0; }));
+    EXPECT_EQ(chosen.load(), 22u);
+    EXPECT_EQ(oks.load(), 0) << "no tap went to the bar's ok";
 }
 
 TEST_F(ShellBarsTest, InputPanelMovesTheVisibleDesktopAndTellsEveryWindow) {

@@ -133,6 +133,16 @@ void finish(Box& box, int answer) {
     box.done = true;
 }
 
+SIZE lay_out(Box& box);
+
+// The box laid out for the screen as it is now, in its middle.
+RECT centred(Box& box) {
+    SIZE size = lay_out(box);
+    int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    return RECT{x, y, x + size.cx, y + size.cy};
+}
+
 LRESULT box_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Box* box = box_of(hwnd);
     if (!box)
@@ -188,6 +198,15 @@ LRESULT box_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    case WM_SETTINGCHANGE:
+        // The screen turned: the box is laid out again for its new width and kept in its middle.
+        if (wp == SETTINGCHANGE_RESET) {
+            RECT r = centred(*box);
+            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return 0;
     case WM_CLOSE:
         // The shell's close: Cancel when the box has it, else OK when it is alone.
         for (const Button& b : box->buttons) {
@@ -281,7 +300,7 @@ int run_message_box(HWND owner, const wchar_t* text, const wchar_t* caption, UIN
     lf.lfWeight = 400;
     wcscpy(lf.lfFaceName, L"Tahoma");
     box.font = CreateFontIndirectW(&lf);
-    SIZE size = lay_out(box);
+    RECT place = centred(box);
 
     HWND top_owner = owner;
     while (top_owner && (GetWindowLongW(top_owner, GWL_STYLE) & WS_CHILD) && GetParent(top_owner))
@@ -292,11 +311,10 @@ int run_message_box(HWND owner, const wchar_t* text, const wchar_t* caption, UIN
     if (disabled_owner)
         EnableWindow(top_owner, FALSE);
 
-    int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
     HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption ? caption : L"Error",
-                                WS_POPUP | WS_CAPTION | WS_BORDER, (screen_w - size.cx) / 2,
-                                (screen_h - size.cy) / 2, size.cx, size.cy, top_owner, nullptr,
-                                nullptr, nullptr);
+                                WS_POPUP | WS_CAPTION | WS_BORDER, place.left, place.top,
+                                place.right - place.left, place.bottom - place.top, top_owner,
+                                nullptr, nullptr, nullptr);
     int answer = message_boxes::default_answer(type);
     if (hwnd) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));

@@ -1,21 +1,25 @@
 // Popup menus on the screen: one window per open level, the stylus captured by the first so that
 // a tap outside dismisses the menu, keys taken by the modal loop's filter.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/last_error.h"
+#include "platform/user/internal.h"
 #include "platform/user/menus/menu_model.h"
 #include "platform/user/window_manager.h"
 
 namespace handheld::menus {
 namespace {
 
-constexpr wchar_t kPopupClass[] = L"MenuPopup";
+using user::kMenuPopupClass;
 constexpr int kItemHeight = 22;
 constexpr int kSeparatorHeight = 7;
 constexpr int kCheckColumn = 18;
 constexpr int kArrowColumn = 16;
 constexpr int kMinimumWidth = 60;
+// How far the stylus may wander between going down and lifting and still count as a tap.
+constexpr int kTapSlop = 4;
 
 struct Level {
     HMENU menu = nullptr;
@@ -32,6 +36,11 @@ struct Tracker {
     std::vector<Level> levels;
     bool done = false;
     bool cancel_on_up = false;
+    // A press that opened a submenu: its lift chooses nothing, even where the new submenu now
+    // lies under the stylus, unless the stylus was dragged away from where it went down.
+    bool press_opened_submenu = false;
+    bool press_dragged = false;
+    POINT press_point{};
     UINT chosen = 0;
 };
 
@@ -242,9 +251,9 @@ bool open_level(Tracker& t, HMENU menu, POINT anchor, UINT align, int position,
     }
     origin = clamp_origin(origin, size);
     t.levels.push_back(std::move(level));
-    HWND w =
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupClass, L"", WS_POPUP | WS_BORDER,
-                        origin.x, origin.y, size.cx, size.cy, t.owner, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuPopupClass, L"",
+                             WS_POPUP | WS_BORDER, origin.x, origin.y, size.cx, size.cy, t.owner,
+                             nullptr, nullptr, nullptr);
     if (!w) {
         t.levels.pop_back();
         return false;
@@ -276,37 +285,62 @@ void choose(Tracker& t, const Item& item) {
     t.done = true;
 }
 
-void on_stylus(Tracker& t, UINT msg, POINT screen) {
+bool away_from_press(const Tracker& t, POINT screen) {
+    return std::abs(screen.x - t.press_point.x) > kTapSlop ||
+           std::abs(screen.y - t.press_point.y) > kTapSlop;
+}
+
+void on_press(Tracker& t, POINT screen) {
     Hit hit = hit_test(t, screen);
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
-        if (hit.level < 0) {
-            t.cancel_on_up = true; // dismissed; the lift goes nowhere else
-            return;
-        }
-        Level& l = t.levels[hit.level];
-        set_hot(l, hit.item);
-        if (hit.item >= 0 && l.items[hit.item].submenu) {
-            bool open = t.levels.size() > static_cast<size_t>(hit.level + 1) &&
-                        t.levels[hit.level + 1].menu == l.items[hit.item].submenu;
-            if (!open)
-                open_submenu(t, static_cast<size_t>(hit.level), hit.item);
-        } else {
-            close_levels_after(t, static_cast<size_t>(hit.level) + 1);
-        }
+    t.press_point = screen;
+    t.press_opened_submenu = false;
+    t.press_dragged = false;
+    if (hit.level < 0) {
+        t.cancel_on_up = true; // dismissed; the lift goes nowhere else
         return;
     }
-    if (msg == WM_MOUSEMOVE) {
+    Level& l = t.levels[hit.level];
+    set_hot(l, hit.item);
+    if (hit.item >= 0 && l.items[hit.item].submenu) {
+        bool open = t.levels.size() > static_cast<size_t>(hit.level + 1) &&
+                    t.levels[hit.level + 1].menu == l.items[hit.item].submenu;
+        if (!open) {
+            open_submenu(t, static_cast<size_t>(hit.level), hit.item);
+            t.press_opened_submenu = true;
+        }
+    } else {
+        close_levels_after(t, static_cast<size_t>(hit.level) + 1);
+    }
+}
+
+// A tap on an item with a submenu leaves the submenu open for the next tap; a press dragged
+// onto an item chooses it where the stylus lifts.
+void on_lift(Tracker& t, POINT screen) {
+    if (t.cancel_on_up) {
+        t.done = true;
+        return;
+    }
+    bool opened_by_this_press =
+        t.press_opened_submenu && !t.press_dragged && !away_from_press(t, screen);
+    t.press_opened_submenu = false;
+    if (opened_by_this_press)
+        return;
+    Hit hit = hit_test(t, screen);
+    if (hit.level >= 0 && hit.item >= 0)
+        choose(t, t.levels[hit.level].items[hit.item]);
+}
+
+void on_stylus(Tracker& t, UINT msg, POINT screen) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        on_press(t, screen);
+    } else if (msg == WM_MOUSEMOVE) {
+        if (away_from_press(t, screen))
+            t.press_dragged = true;
+        Hit hit = hit_test(t, screen);
         if (hit.level >= 0)
             set_hot(t.levels[hit.level], hit.item);
-        return;
-    }
-    if (msg == WM_LBUTTONUP) {
-        if (t.cancel_on_up) {
-            t.done = true;
-            return;
-        }
-        if (hit.level >= 0 && hit.item >= 0)
-            choose(t, t.levels[hit.level].items[hit.item]);
+    } else if (msg == WM_LBUTTONUP) {
+        on_lift(t, screen);
     }
 }
 
@@ -395,7 +429,7 @@ void register_popup_class() {
     static bool registered = [] {
         WNDCLASSW wc{};
         wc.lpfnWndProc = popup_proc;
-        wc.lpszClassName = kPopupClass;
+        wc.lpszClassName = kMenuPopupClass;
         RegisterClassW(&wc);
         return true;
     }();

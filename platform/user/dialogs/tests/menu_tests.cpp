@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/last_error.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/reference_image.h"
@@ -130,9 +131,10 @@ class PopupMenus : public ::testing::Test {
         owner_log = nullptr;
     }
 
-    // The program: a full-screen owner and a popup "One", "Two", separator, "More" > "Three".
-    void start(UINT flags, POINT at) {
-        driver.start([this, flags, at] {
+    // The program: a full-screen owner and a popup "One", "Two", separator, "More" > "Three"
+    // (or `three`), "Four" (grayed).
+    void start(UINT flags, POINT at, const wchar_t* three = L"Three") {
+        driver.start([this, flags, at, three] {
             HWND owner = CreateWindowExW(0, L"MenuOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240,
                                          320, nullptr, nullptr, nullptr, nullptr);
             HMENU menu = CreatePopupMenu();
@@ -141,7 +143,7 @@ class PopupMenus : public ::testing::Test {
             AppendMenuW(menu, MF_STRING, 102, L"&Two\tCtrl+T");
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(more), L"More");
-            AppendMenuW(more, MF_STRING, 103, L"Three");
+            AppendMenuW(more, MF_STRING, 103, three);
             AppendMenuW(more, MF_STRING | MF_GRAYED, 104, L"Four");
             menu_ = menu;
             BOOL result = TrackPopupMenuEx(menu, flags, at.x, at.y, owner, nullptr);
@@ -162,6 +164,11 @@ class PopupMenus : public ::testing::Test {
             if (w.class_name == L"MenuPopup")
                 out.push_back(w);
         return out;
+    }
+    // Moves the stylus held down in steps, each handled before the next.
+    void move_stylus(POINT from, POINT to) {
+        for (int i = 1; i <= 6; ++i)
+            driver.stylus_move(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
     }
     static POINT item_centre(const RECT& popup, int row_top) {
         return POINT{(popup.left + popup.right) / 2, popup.top + 1 + row_top + 11};
@@ -212,6 +219,65 @@ TEST_F(PopupMenus, SubmenuOpensBesideItsItemAndGrayedItemsDoNothing) {
     driver.tap(three.x, three.y);
     ASSERT_TRUE(driver.wait_for_exit());
     EXPECT_EQ(returned_.load(), 103);
+}
+
+// Where the submenu finds no room beside its item it is pushed back onto the screen, over the
+// item that opened it: the lift of that tap chooses nothing, the submenu stays open for the next
+// tap, and a tap outside both dismisses the whole menu.
+TEST_F(PopupMenus, ATappedSubmenuStaysOpenEvenOverItsOwnItem) {
+    const wchar_t* wide = L"Three, a choice with a long name";
+    for (bool dismiss : {false, true}) {
+        start(TPM_RETURNCMD | TPM_RIGHTALIGN, POINT{240, 10}, wide);
+        RECT root = popups()[0].rect;
+        POINT more = item_centre(root, 22 + 22 + 7);
+        driver.tap(more.x, more.y);
+        auto shown = popups();
+        ASSERT_EQ(shown.size(), 2u) << "the submenu is open after the tap";
+        RECT sub = shown[0].rect;
+        ASSERT_TRUE(PtInRect(&sub, more)) << "the submenu lies over the tapped item";
+        EXPECT_TRUE(driver.program_running()) << "the tap chose nothing";
+        if (dismiss) {
+            driver.tap(sub.left + 2, 300);
+            ASSERT_TRUE(driver.wait_for_exit());
+            EXPECT_EQ(returned_.load(), 0);
+        } else {
+            POINT three = item_centre(sub, 0);
+            driver.tap(three.x + 20, three.y);
+            ASSERT_TRUE(driver.wait_for_exit());
+            EXPECT_EQ(returned_.load(), 103);
+        }
+        EXPECT_TRUE(popups().empty());
+        EXPECT_EQ(log.taps.load(), 0) << "no tap went through to the owner";
+    }
+}
+
+// Press on the item, drag into its submenu and lift: the item under the lift is chosen, also
+// when the submenu opened under the stylus and the drag comes back to where it went down.
+TEST_F(PopupMenus, PressDragAndLiftChoosesFromASubmenu) {
+    start(TPM_RETURNCMD, POINT{10, 10});
+    RECT root = popups()[0].rect;
+    POINT more = item_centre(root, 22 + 22 + 7);
+    driver.stylus_down(more.x, more.y);
+    driver.run_until_idle();
+    ASSERT_EQ(popups().size(), 2u) << "the submenu opens while the stylus is down";
+    POINT three = item_centre(popups()[0].rect, 0);
+    move_stylus(more, three);
+    driver.stylus_up(three.x, three.y);
+    ASSERT_TRUE(driver.wait_for_exit());
+    EXPECT_EQ(returned_.load(), 103);
+
+    start(TPM_RETURNCMD | TPM_RIGHTALIGN, POINT{240, 10}, L"Three, a choice with a long name");
+    root = popups()[0].rect;
+    more = item_centre(root, 22 + 22 + 7);
+    driver.stylus_down(more.x, more.y);
+    driver.run_until_idle();
+    ASSERT_EQ(popups().size(), 2u);
+    POINT away{more.x, more.y + 22};
+    move_stylus(more, away);
+    move_stylus(away, more);
+    driver.stylus_up(more.x, more.y);
+    ASSERT_TRUE(driver.wait_for_exit());
+    EXPECT_EQ(returned_.load(), 103) << "the item the stylus was dragged back onto";
 }
 
 TEST_F(PopupMenus, TapOutsideDismissesAndGoesNowhereElse) {

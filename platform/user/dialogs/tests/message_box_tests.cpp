@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/gdi/gdi.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/reference_image.h"
 #include "platform/testing/temp_device.h"
@@ -82,6 +83,39 @@ TEST_F(MessageBoxes, AnsweredByATapOnItsButton) {
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].answer, IDNO);
     EXPECT_EQ(recorded[0].text, L"Reset existed command?");
+}
+
+// A turn of the screen lays the box out again where a box opened in that orientation lies,
+// in the middle of the turned screen, and its buttons are tapped where they are drawn now.
+TEST_F(MessageBoxes, ATurnPutsTheBoxWhereABoxOpenedTurnedLies) {
+    using handheld::screen::Orientation;
+    const wchar_t* text = L"Set all necessary values";
+    RECT opened[2];
+    for (Orientation o : {Orientation::portrait, Orientation::landscape}) {
+        driver.rotate(o);
+        show(text, L"ZirkRemote", MB_OKCANCEL);
+        ASSERT_TRUE(box().has_value());
+        opened[o == Orientation::landscape] = box()->rect;
+        driver.press_key(VK_ESCAPE);
+        ASSERT_TRUE(driver.wait_for_exit());
+    }
+    for (Orientation from : {Orientation::portrait, Orientation::landscape}) {
+        Orientation to =
+            from == Orientation::portrait ? Orientation::landscape : Orientation::portrait;
+        driver.rotate(from);
+        show(text, L"ZirkRemote", MB_OKCANCEL);
+        driver.rotate(to);
+        ASSERT_TRUE(box().has_value());
+        RECT turned = box()->rect;
+        EXPECT_TRUE(EqualRect(&turned, &opened[to == Orientation::landscape]))
+            << "(" << turned.left << "," << turned.top << ")-(" << turned.right << ","
+            << turned.bottom << ")";
+        POINT ok = button_centre(turned, 0, 2);
+        driver.tap(ok.x, ok.y);
+        ASSERT_TRUE(driver.wait_for_exit());
+        EXPECT_EQ(driver.exit_code(), IDOK);
+    }
+    driver.rotate(Orientation::portrait);
 }
 
 TEST_F(MessageBoxes, DraggingOffTheButtonAnswersNothing) {
