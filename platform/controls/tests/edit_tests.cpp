@@ -153,7 +153,7 @@ TEST_F(Edits, ADisabledEditIsGreyInADialog) {
     HWND e = CreateWindowExW(0, WC_EDIT, L"MMMM", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED,
                              10, 10, 190, 20, page, nullptr, nullptr, nullptr);
     driver.run_until_idle();
-    auto darkest_and_count = [&](COLORREF background) {
+    auto darkest_and_filled = [&](COLORREF background) {
         RECT r{};
         GetClientRect(e, &r);
         MapWindowPoints(e, nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -171,12 +171,12 @@ TEST_F(Edits, ADisabledEditIsGreyInADialog) {
         // Whether the colour fills most of the field.
         return std::pair{darkest, filled * 2 > area};
     };
-    auto [darkest, filled] = darkest_and_count(GetSysColor(COLOR_BTNFACE));
+    auto [darkest, filled] = darkest_and_filled(GetSysColor(COLOR_BTNFACE));
     EXPECT_TRUE(filled) << "the face grey behind the text";
     EXPECT_GE(darkest, GetRValue(GetSysColor(COLOR_GRAYTEXT))) << "no ink darker than grey";
     EXPECT_LT(darkest, GetRValue(GetSysColor(COLOR_BTNFACE))) << "the text is shown";
     EnableWindow(e, TRUE);
-    std::tie(darkest, filled) = darkest_and_count(GetSysColor(COLOR_WINDOW));
+    std::tie(darkest, filled) = darkest_and_filled(GetSysColor(COLOR_WINDOW));
     EXPECT_TRUE(filled) << "white behind the text";
     EXPECT_LT(darkest, 64) << "dark text";
     DestroyWindow(page);
