@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
 #include "platform/controls/tests/control_fixture.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/keys.h"
 
 namespace handheld::controls::test {
@@ -129,17 +131,35 @@ TEST_F(Edits, MultiLineWrapsCountsLinesAndScrollsToTheCaret) {
     EXPECT_EQ(text_of(e), text + L"\r\n") << "Enter breaks the line in a multi-line field";
 }
 
+// Labels on the dialog's white, as the class library's dialogs give them.
+INT_PTR CALLBACK WhiteLabelsDialog(HWND, UINT msg, WPARAM wp, LPARAM) {
+    if (msg != WM_CTLCOLORSTATIC)
+        return FALSE;
+    SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+}
+
 // A disabled edit shows grey text on the face grey, also in a dialog that gives its labels
 // white; enabled again, dark text on white.
-TEST_F(Edits, ADisabledEditIsGrey) {
-    HWND e = make(WC_EDIT, L"MMMM", WS_BORDER | WS_DISABLED, {10, 10, 200, 30}, 5);
+TEST_F(Edits, ADisabledEditIsGreyInADialog) {
+    std::vector<WORD> empty(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
+    DLGTEMPLATE header{};
+    header.style = WS_POPUP | WS_VISIBLE;
+    std::memcpy(empty.data(), &header, sizeof header);
+    HWND page = CreateDialogIndirectParamW(
+        nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty.data()), nullptr, WhiteLabelsDialog, 0);
+    ASSERT_NE(page, nullptr);
+    MoveWindow(page, 0, 30, 240, 200, TRUE);
+    HWND e = CreateWindowExW(0, WC_EDIT, L"MMMM", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED,
+                             10, 10, 190, 20, page, nullptr, nullptr, nullptr);
     driver.run_until_idle();
-    auto darkest_and_count = [&](COLORREF background) {
+    auto darkest_and_filled = [&](COLORREF background) {
         RECT r{};
         GetClientRect(e, &r);
         MapWindowPoints(e, nullptr, reinterpret_cast<POINT*>(&r), 2);
         const auto screen = driver.screen();
         int darkest = 255, filled = 0;
+        const int area = (r.right - r.left) * (r.bottom - r.top);
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
                 COLORREF c = screen.at(x, y);
@@ -148,16 +168,18 @@ TEST_F(Edits, ADisabledEditIsGrey) {
                 filled += c == background;
             }
         }
-        return std::pair{darkest, filled};
+        // Whether the colour fills most of the field.
+        return std::pair{darkest, filled * 2 > area};
     };
-    auto [darkest, filled] = darkest_and_count(GetSysColor(COLOR_BTNFACE));
-    EXPECT_GT(filled, 0) << "the face grey behind the text";
+    auto [darkest, filled] = darkest_and_filled(GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(filled) << "the face grey behind the text";
     EXPECT_GE(darkest, GetRValue(GetSysColor(COLOR_GRAYTEXT))) << "no ink darker than grey";
     EXPECT_LT(darkest, GetRValue(GetSysColor(COLOR_BTNFACE))) << "the text is shown";
     EnableWindow(e, TRUE);
-    std::tie(darkest, filled) = darkest_and_count(GetSysColor(COLOR_WINDOW));
-    EXPECT_GT(filled, 0);
+    std::tie(darkest, filled) = darkest_and_filled(GetSysColor(COLOR_WINDOW));
+    EXPECT_TRUE(filled) << "white behind the text";
     EXPECT_LT(darkest, 64) << "dark text";
+    DestroyWindow(page);
 }
 
 } // namespace
