@@ -5,7 +5,6 @@
 #include "platform/classlib/handle_map.h"
 #include "platform/classlib/module_state.h"
 #include "platform/classlib/shell_link.h"
-#include "platform/controls/drawing.h"
 #include "platform/user/resources/resources.h"
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
@@ -149,9 +148,6 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     ::BitBlt(dis->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
-    // Without a face of its own a disabled button shows its normal face greyed.
-    if ((state & ODS_DISABLED) && face == &m_bitmap)
-        handheld::controls::grey_out(dis->hDC, r);
 }
 
 // Lists and combo boxes.

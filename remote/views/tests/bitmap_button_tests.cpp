@@ -83,8 +83,9 @@ TEST_F(BitmapButtonTest, AToggleButtonSwapsOncePerPressAlsoWhenDraggedOff) {
     EXPECT_EQ(handheld::gdi::live_object_count(), before);
 }
 
-// A disabled button shows its disabled face; without one, its normal face greyed.
-TEST_F(BitmapButtonTest, ADisabledButtonShowsItsDisabledFaceOrItsNormalFaceGreyed) {
+// A disabled button shows its disabled face; without one, its normal face as it is: the view's
+// mode indicator is a disabled button that must read as clearly as the others.
+TEST_F(BitmapButtonTest, ADisabledButtonShowsItsDisabledFaceOrElseItsNormalFace) {
     Driver driver;
     Host host;
     constexpr DWORD kDisabled = WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW;
@@ -93,11 +94,6 @@ TEST_F(BitmapButtonTest, ADisabledButtonShowsItsDisabledFaceOrItsNormalFaceGreye
     ASSERT_TRUE(plain.LoadBitmaps(301));
     plain.SizeToContent();
     plain.Invalidate();
-    const COLORREF greyed = driver.screen().at(12, 11);
-    EXPECT_TRUE(GetRValue(greyed) == GetGValue(greyed) && GetGValue(greyed) == GetBValue(greyed))
-        << std::hex << greyed;
-    EXPECT_GE(GetRValue(greyed), 128) << "washed out, lighter than the grey text";
-    plain.EnableWindow(TRUE);
     EXPECT_EQ(driver.screen().at(12, 11), kFaceA);
 
     CPlainBitmapButton withFace;
