@@ -87,7 +87,7 @@ TEST(SpokenWords, WordAgainstItselfIsZero) {
     }
 }
 
-TEST(SpokenWords, SameWordAtAnotherSpeedIsAcceptedMoreOftenThanOtherWords) {
+TEST(SpokenWords, SameWordAtAnotherSpeedIsAcceptedAndOtherWordsRarely) {
     SKIP_WITHOUT_TOOLS();
     SpokenWords voice;
     CSpeechEngine engine;
@@ -132,8 +132,12 @@ TEST(SpokenWords, SameWordAtAnotherSpeedIsAcceptedMoreOftenThanOtherWords) {
                 100 * otherRate);
     std::printf("recognised as the right word:        %d of %d (%.0f%%)\n", identified, trials,
                 100.0 * identified / trials);
-    EXPECT_GT(sameRate, otherRate);
-    EXPECT_GE(sameRate, 0.5);
+    // The engine accepts all 40 today, 15 of the 360 others (4 %), and names every word right;
+    // the bars leave room for a synthesiser that speaks a little differently, not for a
+    // regression.
+    EXPECT_GE(sameRate, 0.9);
+    EXPECT_LE(otherRate, 0.08);
+    EXPECT_GE(static_cast<double>(identified) / trials, 0.9);
 }
 
 // The wake-word listener's way: one second at a time into the history, each time matched with
@@ -150,7 +154,7 @@ float SpotInStream(CSpeechEngine& engine, const Sample& sample, const SpokenWord
     return best;
 }
 
-TEST(SpokenWords, WakeWordIsSpottedInTheStreamMoreOftenThanOtherWords) {
+TEST(SpokenWords, WakeWordIsSpottedInTheStreamAndOtherWordsRarely) {
     SKIP_WITHOUT_TOOLS();
     SpokenWords voice;
     CSpeechEngine engine;
@@ -180,7 +184,10 @@ TEST(SpokenWords, WakeWordIsSpottedInTheStreamMoreOftenThanOtherWords) {
                 100 * sameRate);
     std::printf("other word taken for the wake word:  %d of %d (%.0f%%)\n", otherSpotted, other,
                 100 * otherRate);
-    EXPECT_GT(sameRate, otherRate);
+    // Today the stream spots all 40 and takes 13 of the 360 others (4 %) for the wake word; the
+    // bars leave room for a synthesiser that speaks a little differently, not for a regression.
+    EXPECT_GE(sameRate, 0.9);
+    EXPECT_LE(otherRate, 0.08);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "toolkit/base/sync/thread.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/kernel/threads.h"
@@ -34,12 +36,36 @@ Thread::~Thread() {
     join();
 }
 
+// A virtual call on the new thread would read the object's vtable pointer, which the
+// destructors of an object destroyed right after start are rewriting at that moment: the derived
+// part gone, the call would reach the pure run. So the new thread calls the final overrider that
+// start looks up while the object is whole. Both compilers the project builds with follow the
+// Itanium C++ ABI: a pointer to a virtual member function holds 1 + the byte offset of its
+// vtable slot, and the slot holds a function taking the object as its first argument.
+Thread::RunEntry Thread::final_run() {
+    struct MemberPointer {
+        uintptr_t slot_offset_plus_one;
+        ptrdiff_t this_adjustment;
+    };
+    void (Thread::*member)() = &Thread::run;
+    static_assert(sizeof(member) == sizeof(MemberPointer));
+    MemberPointer pointer;
+    std::memcpy(&pointer, &member, sizeof pointer);
+    void* const* vtable = nullptr;
+    std::memcpy(&vtable, static_cast<void*>(this), sizeof vtable);
+    void* slot = vtable[(pointer.slot_offset_plus_one - 1) / sizeof(void*)];
+    RunEntry entry = nullptr;
+    std::memcpy(&entry, &slot, sizeof entry);
+    return entry;
+}
+
 bool Thread::start() {
     std::lock_guard<std::mutex> hold(handle_lock_);
     if (handle_) {
         return false;
     }
     stop_ = false;
+    run_entry_ = final_run();
     DWORD id = 0;
     HANDLE handle = CreateThread(nullptr, 0, &Thread::thread_procedure, this, 0, &id);
     handle_ = handle;
@@ -50,6 +76,7 @@ bool Thread::start() {
 DWORD Thread::thread_procedure(LPVOID self) {
     auto* thread = static_cast<Thread*>(self);
     auto com = std::make_unique<ComInitializer>();
+    RunEntry run = nullptr;
     {
         // The start call holds the lock until the handle is stored; taking it here waits for
         // that. An object already being destroyed has lost its derived part, and with it run:
@@ -57,8 +84,9 @@ DWORD Thread::thread_procedure(LPVOID self) {
         std::lock_guard<std::mutex> hold(thread->handle_lock_);
         if (thread->ending_)
             return 0;
+        run = thread->run_entry_;
     }
-    thread->run();
+    run(thread);
     if (!own_object_destroyed) {
         thread->release_after_run();
     }

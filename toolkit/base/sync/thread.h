@@ -36,7 +36,11 @@ class Thread {
     DWORD id() const { return id_; }
 
   private:
+    using RunEntry = void (*)(Thread*);
+
     static DWORD thread_procedure(LPVOID self);
+    // run's final overrider, found while the object is whole (see thread.cpp).
+    RunEntry final_run();
     // Closes the handle unless join is waiting on it, in which case join closes it.
     void release_after_run();
 
@@ -45,6 +49,7 @@ class Thread {
     bool joining_ = false;
     // Set by the destructor: the thread procedure must not call run any more.
     bool ending_ = false;
+    RunEntry run_entry_ = nullptr;
     DWORD id_ = 0;
     std::atomic<bool> stop_{false};
 };

@@ -234,6 +234,18 @@ form Extreme
     string Text x
 )";
 
+// Below the screen's top row, the screen shows the desktop and nothing else.
+void expect_desktop_only(const handheld::testing::ScreenShot& shot) {
+    ASSERT_EQ(shot.width, 240);
+    ASSERT_EQ(shot.height, 320);
+    int others = 0;
+    for (int y = 1; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x)
+            others += shot.at(x, y) != handheld::screen::kDesktopColor;
+    }
+    EXPECT_EQ(others, 0);
+}
+
 TEST_F(FormsTest, ExtremeValuesOpenPaintAndTakeTaps) {
     write_solid(L"dot", 3, 3, 0xFF2040A0);
     load_skin(extreme_skin);
@@ -248,24 +260,41 @@ TEST_F(FormsTest, ExtremeValuesOpenPaintAndTakeTaps) {
         form->place();
         form->invalidate_all();
     });
-    driver.screen();
+    // The grown frame makes the window larger than can be backed: it paints nothing, not even
+    // the fill of a back buffer or of a direct paint, and the desktop shows.
+    EXPECT_EQ(form->window()->cached_bitmap(), nullptr);
+    expect_desktop_only(driver.screen());
+    // The picture button's anchors leave it a strip at the left (the skin's form width
+    // collapses): only the tap there clicks, at the point tapped; the others find no control.
     for (POINT p : {POINT{1, 1}, POINT{120, 160}, POINT{239, 319}})
         driver.tap(p.x, p.y);
+    ASSERT_EQ(listener.clicks, std::vector<std::wstring>{L"pic"});
+    EXPECT_EQ(listener.points[0], (Point{1, 1}));
+    // The focus moves on to the next control, far outside the screen; Enter clicks it at its
+    // centre.
     driver.press_key(VK_TAB);
     driver.press_key(VK_RETURN);
+    ASSERT_EQ(listener.clicks, (std::vector<std::wstring>{L"pic", L"huge"}));
+    Control* huge = nullptr;
+    ui->run([&] { huge = form->find_control(L"huge"); });
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(listener.points[1],
+              (Point{static_cast<int32_t>(huge->position().x + int64_t{huge->size().x} / 2),
+                     static_cast<int32_t>(huge->position().y + int64_t{huge->size().y} / 2)}));
     ui->run([&] {
         skin->refresh_skin();
         form->set_rect({-2147483647, 2147483647}, {2147483647, -2147483647});
         form->set_bounds({2147483647, 2147483647}, {2147483647, 2147483647});
         form->invalidate_all();
     });
-    driver.screen();
+    expect_desktop_only(driver.screen());
+    driver.tap(120, 160);
+    EXPECT_EQ(listener.clicks.size(), 2u);
     ui->run([&] {
         grower.reset();
         pic.reset();
         form.reset();
     });
-    SUCCEED();
 }
 
 TEST_F(FormsTest, StartPositionsThatMakeTheWindowHugeStillPaint) {
