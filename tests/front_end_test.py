@@ -175,6 +175,7 @@ def help_from_the_menu(temp):
     xvfb, display = start_xvfb()
     env = dict(without_display(), DISPLAY=display, PATH=tools + os.pathsep + '/usr/bin:/bin',
                ASAN_OPTIONS=os.environ.get('ASAN_OPTIONS', '') + ':detect_leaks=0')
+    started = time.monotonic()
     app = subprocess.Popen([program, '--root', root, '--quit-after', '60'], env=env,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -227,7 +228,7 @@ def help_from_the_menu(temp):
         xvfb.wait()
     stderr = app.stderr.read()
     if failures:
-        print('the program said:', stderr)
+        print('the program said:', stderr, 'after %.1f seconds' % (time.monotonic() - started))
     check('viewer' not in stderr and 'xdg-open' not in stderr,
           'the viewer was reported as failing: %r' % stderr)
 
