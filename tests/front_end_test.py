@@ -74,7 +74,8 @@ def ir_output_refused(temp):
 def no_display(temp):
     root = os.path.join(temp, 'handheld')
     # The program would otherwise run on invisibly: the time to quit is a last resort.
-    for what, extra in (('no display', {}), ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'})):
+    for what, extra in (('no display', {}),
+                        ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'})):
         env = dict(without_display(), **extra)
         started = time.monotonic()
         result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
@@ -126,9 +127,16 @@ def start_xvfb():
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
                              '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
     os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
-    return xvfb, ':' + display
+    # The server writes the number and its line end apart, and dies when the second write finds
+    # the pipe closed: read the whole line and keep the pipe open while the server runs.
+    display = b''
+    while not display.endswith(b'\n'):
+        chunk = os.read(read_fd, 64)
+        if not chunk:
+            break
+        display += chunk
+    xvfb.display_pipe = read_fd
+    return xvfb, ':' + display.decode().strip()
 
 
 def xdotool(env, *arguments):
@@ -226,6 +234,7 @@ def help_from_the_menu(temp):
             app.wait()
         xvfb.terminate()
         xvfb.wait()
+        os.close(xvfb.display_pipe)
     stderr = app.stderr.read()
     if failures:
         print('the program said:', stderr, 'after %.1f seconds' % (time.monotonic() - started))
