@@ -79,7 +79,8 @@ def no_display(temp):
         env = dict(without_display(), **extra)
         started = time.monotonic()
         result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
-        check(result.returncode == 1, 'with %s the program ends with %d' % (what, result.returncode))
+        check(result.returncode == 1,
+              'with %s the program ends with %d' % (what, result.returncode))
         check('no display to open' in result.stderr and '--headless' in result.stderr,
               'with %s the program does not say so: %r' % (what, result.stderr))
         check(time.monotonic() - started < 15, 'with %s the program ran on' % what)
