@@ -44,7 +44,7 @@ class FrontEnd : public ProgramTest {
     void InstallStandInViewer() {
         fs::path viewer = tools_ / "xdg-open";
         std::ofstream(viewer) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_.string()
-                              << ".part'\nmv '" << record_.string() << ".part' '"
+                              << ".part'\n/bin/mv '" << record_.string() << ".part' '"
                               << record_.string() << "'\n";
         fs::permissions(viewer, fs::perms::owner_all);
     }

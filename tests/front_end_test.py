@@ -74,11 +74,13 @@ def ir_output_refused(temp):
 def no_display(temp):
     root = os.path.join(temp, 'handheld')
     # The program would otherwise run on invisibly: the time to quit is a last resort.
-    for what, extra in (('no display', {}), ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'})):
+    for what, extra in (('no display', {}),
+                        ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'})):
         env = dict(without_display(), **extra)
         started = time.monotonic()
         result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
-        check(result.returncode == 1, 'with %s the program ends with %d' % (what, result.returncode))
+        check(result.returncode == 1,
+              'with %s the program ends with %d' % (what, result.returncode))
         check('no display to open' in result.stderr and '--headless' in result.stderr,
               'with %s the program does not say so: %r' % (what, result.stderr))
         check(time.monotonic() - started < 15, 'with %s the program ran on' % what)
@@ -126,9 +128,16 @@ def start_xvfb():
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
                              '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
     os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
-    return xvfb, ':' + display
+    # The server writes the number and its line end apart, and dies when the second write finds
+    # the pipe closed: read the whole line and keep the pipe open while the server runs.
+    display = b''
+    while not display.endswith(b'\n'):
+        chunk = os.read(read_fd, 64)
+        if not chunk:
+            break
+        display += chunk
+    xvfb.display_pipe = read_fd
+    return xvfb, ':' + display.decode().strip()
 
 
 def xdotool(env, *arguments):
@@ -136,9 +145,27 @@ def xdotool(env, *arguments):
                           timeout=20)
 
 
+def click(env, window, at):
+    xdotool(env, 'mousemove', '--window', window, str(2 * at[0]), str(2 * at[1]))
+    xdotool(env, 'click', '1')
+
+
+def menu_shown(display, window, env, item):
+    """Whether the menu's white lies under the item (the remote there is grey)."""
+    from PIL import ImageGrab
+    geometry = xdotool(env, 'getwindowgeometry', '--shell', window).stdout
+    place = dict(line.split('=', 1) for line in geometry.split())
+    x, y = int(place['X']) + 2 * item[0], int(place['Y']) + 2 * item[1]
+    return ImageGrab.grab(xdisplay=display).getpixel((x, y))[:3] == (255, 255, 255)
+
+
 def help_from_the_menu(temp):
-    if not shutil.which('Xvfb') or not shutil.which('xdotool'):
-        print('Xvfb or xdotool is missing: skipped')
+    try:
+        from PIL import ImageGrab  # noqa: F401 (the screen is read to see the menu open)
+    except ImportError:
+        ImageGrab = None
+    if not shutil.which('Xvfb') or not shutil.which('xdotool') or not ImageGrab:
+        print('Xvfb, xdotool or Pillow is missing: skipped')
         sys.exit(SKIPPED)
     root = os.path.join(temp, 'handheld')
     result = run('--root', root, '--headless', '--quit-after', '0.3', env=without_display())
@@ -157,6 +184,7 @@ def help_from_the_menu(temp):
     xvfb, display = start_xvfb()
     env = dict(without_display(), DISPLAY=display, PATH=tools + os.pathsep + '/usr/bin:/bin',
                ASAN_OPTIONS=os.environ.get('ASAN_OPTIONS', '') + ':detect_leaks=0')
+    started = time.monotonic()
     app = subprocess.Popen([program, '--root', root, '--quit-after', '60'], env=env,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -168,23 +196,30 @@ def help_from_the_menu(temp):
             time.sleep(0.2)
         check(window, 'no window appeared')
         if window:
-            time.sleep(1)  # the remote is drawn
             # The window shows the screen twice its size. The menu button lies at (226, 306);
             # its menu opens above it, and "Help" is the third item from the bottom, 22 pixels
-            # each, in a menu whose bottom edge is the button's top (295).
-            for x, y in ((226, 306), (200, 295 - 1 - 22 * 2 - 11)):
-                xdotool(env, 'mousemove', '--window', window, str(2 * x), str(2 * y))
-                xdotool(env, 'click', '1')
-                time.sleep(0.7)
-            deadline = time.monotonic() + 10
+            # each, in a menu whose bottom edge is the button's top (295). A loaded machine may
+            # take a while to draw: the menu is clicked until it shows.
+            help_item = (200, 295 - 1 - 22 * 2 - 11)
+            shown = False
+            for _ in range(4):
+                click(env, window, (226, 306))
+                deadline = time.monotonic() + 8
+                while not shown and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                    shown = menu_shown(display, window, env, help_item)
+                if shown:
+                    break
+            check(shown, 'the menu did not open')
+            click(env, window, help_item)
+            deadline = time.monotonic() + 20
             while not os.path.exists(record) and time.monotonic() < deadline:
                 time.sleep(0.1)
             check(os.path.exists(record) and read(record).decode() == help_page(root),
                   'Help did not start the viewer on the help page')
             check(app.poll() is None, 'the program ended after Help')
             # The exit button at the top right ends it cleanly.
-            xdotool(env, 'mousemove', '--window', window, str(2 * 228), str(2 * 12))
-            xdotool(env, 'click', '1')
+            click(env, window, (228, 12))
             try:
                 check(app.wait(timeout=20) == 0, 'the exit button ends the program with %d' %
                       app.returncode)
@@ -200,7 +235,10 @@ def help_from_the_menu(temp):
             app.wait()
         xvfb.terminate()
         xvfb.wait()
+        os.close(xvfb.display_pipe)
     stderr = app.stderr.read()
+    if failures:
+        print('the program said:', stderr, 'after %.1f seconds' % (time.monotonic() - started))
     check('viewer' not in stderr and 'xdg-open' not in stderr,
           'the viewer was reported as failing: %r' % stderr)
 

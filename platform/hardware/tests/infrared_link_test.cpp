@@ -45,6 +45,37 @@ TEST_F(InfraredLink, WritesModeTwoLinesToTheOutputFile) {
     std::filesystem::remove(path);
 }
 
+// A file that cannot be opened is refused with its reason; one whose writes fail later (a full
+// disk) says so on stderr, once, and keeps the failure for whoever reports the run.
+TEST_F(InfraredLink, AnOutputFileThatCannotBeWrittenIsRefusedOrReported) {
+    auto folder = std::filesystem::temp_directory_path();
+    std::string reason;
+    EXPECT_FALSE(infrared::set_output_file(folder, &reason));
+    EXPECT_EQ(reason, "it is a folder");
+    reason.clear();
+    EXPECT_FALSE(infrared::set_output_file("/proc/self/status/ir.txt", &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(infrared::output_failed());
+
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to fill";
+    ASSERT_TRUE(infrared::set_output_file("/dev/full"));
+    ::testing::internal::CaptureStderr();
+    burst(8);
+    clock::advance_by(500'000);
+    burst(4);
+    clock::advance_by(30'000'000);
+    infrared::flush();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(infrared::output_failed());
+    EXPECT_NE(said.find("cannot write the infrared output /dev/full"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+    // What was sent is still known to the handheld; only the file lost it.
+    EXPECT_EQ(infrared::emitted_text(), "pulse 200\nspace 500\npulse 100\nspace 30000\n");
+    EXPECT_TRUE(infrared::set_output_file({}));
+    EXPECT_FALSE(infrared::output_failed());
+}
+
 TEST_F(InfraredLink, ClearForgetsEntriesAndEdges) {
     burst(3);
     infrared::clear_output();

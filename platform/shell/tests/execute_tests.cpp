@@ -169,7 +169,9 @@ TEST_F(ExecuteTest, TheHostViewerGetsOneArgumentWithoutAShell) {
     fs::path seen = bin / "seen.txt", marker = bin / "marker";
     {
         std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << seen.string() << "'\n";
+        // Written aside and moved: the reader never sees the file before its text.
+        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << seen.string() << ".part'\n"
+               << "/bin/mv '" << seen.string() << ".part' '" << seen.string() << "'\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -181,7 +183,8 @@ TEST_F(ExecuteTest, TheHostViewerGetsOneArgumentWithoutAShell) {
     set_open_on_host(false);
     setenv("PATH", old_path.c_str(), 1);
     ASSERT_TRUE(o.ok) << GetLastError() << " " << (launches().empty() ? "" : launches()[0].target);
-    for (int i = 0; i < 200 && !fs::exists(seen); ++i)
+    // The viewer is a process of its own, slow to start on a loaded machine.
+    for (int i = 0; i < 2000 && !fs::exists(seen); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(seen);
     std::string got((std::istreambuf_iterator<char>(in)), {});
