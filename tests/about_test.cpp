@@ -89,7 +89,7 @@ TEST_F(AboutCommand, ThePressedMakerButtonWritesInTheSkinsColour) {
 // screen, keep the device and About, and the program runs on.
 TEST_F(AboutCommand, TapsOnTheRemotesCommandBarWhileAboutIsOpenChangeNothing) {
     ASSERT_TRUE(Start());
-    const CString caption = Caption();
+    const std::wstring caption = Caption().GetString();
     ChooseFromMenu(L"About");
     ASSERT_TRUE(driver_.run_until([] { return about_form_open(); }));
     driver_.run_until_idle();
@@ -103,7 +103,7 @@ TEST_F(AboutCommand, TapsOnTheRemotesCommandBarWhileAboutIsOpenChangeNothing) {
         Tap(at);
         EXPECT_TRUE(driver_.program_running());
         EXPECT_TRUE(about_form_open()) << "after a tap at " << at.x << "," << at.y;
-        EXPECT_EQ(Caption(), caption) << "the device behind About changed";
+        EXPECT_EQ(Caption().GetString(), caption) << "the device behind About changed";
     }
     EXPECT_EQ(shown_menus, 0) << "the remote's menu opened";
     const handheld::testing::ScreenShot after = driver_.screen();
@@ -117,7 +117,7 @@ TEST_F(AboutCommand, TapsOnTheRemotesCommandBarWhileAboutIsOpenChangeNothing) {
     RECT ok = handheld::shell::done_button_rect();
     Tap(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
     ASSERT_TRUE(driver_.run_until([] { return !about_form_open(); }));
-    EXPECT_EQ(Caption(), caption);
+    EXPECT_EQ(Caption().GetString(), caption);
     EXPECT_TRUE(Exit());
 }
 

@@ -31,6 +31,8 @@ TEST_F(BadInput, ADeviceOfUnknownKindLeavesThePreviousOneShownAndNothingIsSavedO
 }
 
 TEST_F(BadInput, AnUnwritableDeviceFileKeepsItsOldContent) {
+    // The mode's hint, with its menu bar, would lie over the next button.
+    WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
     std::string receiver = device_.read_file(DevicePath(L"Receiver"));
     ASSERT_TRUE(Start());
     // The replacement cannot be written: a folder stands where it would go.

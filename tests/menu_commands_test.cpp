@@ -5,6 +5,7 @@
 
 #include "driver/Tarvel.h"
 #include "platform/kernel/registry.h"
+#include "platform/shell/shell_state.h"
 #include "platform/user/window_manager.h"
 #include "tests/program_fixture.h"
 
@@ -74,11 +75,13 @@ TEST_F(MenuCommands, ModeItemsAreCheckedOneAtATime) {
     EXPECT_FALSE(checked(32800));
 }
 
-// The hint windows: top-level windows of other threads than the program's.
+// The hint windows: top-level windows of other threads than the program's (their menu bars,
+// windows of their own, left out).
 std::vector<handheld::user::WindowInfo> HintWindows(handheld::testing::Driver& driver) {
     std::vector<handheld::user::WindowInfo> hints;
     for (const auto& w : driver.windows()) {
-        if (w.visible && w.thread != driver.program_thread())
+        if (w.visible && w.thread != driver.program_thread() &&
+            !handheld::shell::menu_bar_owner(w.hwnd))
             hints.push_back(w);
     }
     return hints;

@@ -233,15 +233,15 @@ void CPropertySheet::SetTitle(LPCTSTR title) {
         SetWindowText(m_strCaption);
 }
 
-// The sheet's client area above its menu bar: on the handheld the bar is a window of its own
-// below the sheet, here it is the sheet's child along its bottom.
+// The sheet's client area above its menu bar, a window of its own along the screen's bottom
+// edge over the sheet's bottom.
 CRect CPropertySheet::SheetArea() const {
     CRect client;
     GetClientRect(&client);
     auto& hooks = handheld::classlib::shell_link::hooks();
     HWND bar = hooks.find_menu_bar ? hooks.find_menu_bar(m_hWnd) : nullptr;
-    // The sheet itself is not shown yet while it is initialised: the bar's own style counts.
-    const bool shown = bar && (::GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE);
+    // The sheet itself is not shown yet while it is initialised: its bar comes with it.
+    const bool shown = bar && (::IsWindowVisible(bar) || !::IsWindowVisible(m_hWnd));
     if (shown && ::GetParent(bar) == m_hWnd) {
         RECT r{};
         ::GetWindowRect(bar, &r);
