@@ -44,8 +44,9 @@ class CQuilApp : public CWinApp {
     void LeaveDeletedDevice();
     // Makes the named device current (only when it is in the set) and opens the current device.
     void SelectDevice(const CString& name);
-    // Make the next or previous device of the set current and show it. When its file is gone
-    // or cannot be opened, the user is told and "Select device" runs, as at start-up.
+    // Make the next or previous device of the set current and show it. When it has no file,
+    // the user is told and "Select device" runs, as at start-up; a file that cannot be shown
+    // leaves the device shown so far.
     void OpenNextDevice();
     void OpenPreviousDevice();
     // Shows the language text of the key in a hint window on a thread of its own, when hints
@@ -91,8 +92,8 @@ class CQuilApp : public CWinApp {
     void TellCurrentCannotBeOpened();
     // Whether the main frame shows the current device's own file.
     BOOL IsCurrentDeviceShown();
-    // After a switch away from `left`: shows the current device, or runs "Select device" until
-    // one is shown or the user cancels.
+    // After a switch away from `left`: shows the current device; when it has no file, runs
+    // "Select device" until one is shown or the user cancels.
     void OpenSwitchedDevice(const CString& left);
 
     CString m_configFileName;

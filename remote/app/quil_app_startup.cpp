@@ -167,8 +167,13 @@ void CQuilApp::SelectDevice(const CString& name) {
 void CQuilApp::OpenSwitchedDevice(const CString& left) {
     if (OpenDeviceFile())
         return;
-    // The device shown so far stays until the user has chosen another that opens; cancelling
-    // keeps it, current again.
+    // A file that is there but cannot be shown leaves the device shown so far on the screen.
+    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
+    if (IsSafeDeviceName(GetCurrentDeviceName()) &&
+        (FileExists(base + L".qdv") || FileExists(base + L".ccf")))
+        return;
+    // Without a file the user is told and chooses; the device shown so far stays until another
+    // is shown, and cancelling keeps it, current again.
     while (GetMainFrame() && !IsCurrentDeviceShown()) {
         TellCurrentCannotBeOpened();
         if (!RunSelectDevice()) {
