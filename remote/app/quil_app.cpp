@@ -42,7 +42,13 @@ void CQuilApp::LoadConfiguration() {
 }
 
 void CQuilApp::SaveConfiguration() {
-    StoreToFile(m_devices, ConfigurationPath());
+    if (StoreToFile(m_devices, ConfigurationPath()))
+        return;
+    CWnd* main = GetMainWindow();
+    ::MessageBoxW(main ? main->GetSafeHwnd() : nullptr,
+                  CLanguageTable::GetInstance().Lookup(L"WAR_26",
+                                                       L"The configuration file can't be written."),
+                  nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CQuilApp::ExitInstance() {

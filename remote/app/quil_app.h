@@ -44,6 +44,9 @@ class CQuilApp : public CWinApp {
     void LeaveDeletedDevice();
     // Makes the named device current (only when it is in the set) and opens the current device.
     void SelectDevice(const CString& name);
+    // Make the next or previous device of the set current and show it. When it has no file,
+    // the user is told and "Select device" runs, as at start-up; a file that cannot be shown
+    // leaves the device shown so far.
     void OpenNextDevice();
     void OpenPreviousDevice();
     // Shows the language text of the key in a hint window on a thread of its own, when hints
@@ -74,7 +77,7 @@ class CQuilApp : public CWinApp {
 
   private:
     // Writes the whole device set to the configuration file; a file that cannot be written
-    // leaves the previous one in place.
+    // leaves the previous one in place, and the user is told.
     void SaveConfiguration();
     CString ConfigurationPath() const;
     // Runs "Select device"; TRUE when the user confirmed it.
@@ -85,6 +88,13 @@ class CQuilApp : public CWinApp {
     // "Select device". FALSE when the user cancels it, or when at start-up it is confirmed
     // without a device.
     BOOL ChooseUntilShown();
+    // Names the current device, which could not be opened (nothing without a name).
+    void TellCurrentCannotBeOpened();
+    // Whether the main frame shows the current device's own file.
+    BOOL IsCurrentDeviceShown();
+    // After a switch away from `left`: shows the current device; when it has no file, runs
+    // "Select device" until one is shown or the user cancels.
+    void OpenSwitchedDevice(const CString& left);
 
     CString m_configFileName;
     CDeviceSet m_devices;

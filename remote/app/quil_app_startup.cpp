@@ -93,16 +93,27 @@ BOOL CQuilApp::IsDeviceShown() const {
     return quilDoc->GetDeviceFile() && !quilDoc->IsDeviceDeleted();
 }
 
+void CQuilApp::TellCurrentCannotBeOpened() {
+    CString name = GetCurrentDeviceName();
+    if (name.IsEmpty())
+        return;
+    CString text = CLanguageTable::GetInstance().Lookup(L"WAR_24", L"This device can't be opened:");
+    CMainFrame* frame = GetMainFrame();
+    ::MessageBoxW(frame ? frame->GetSafeHwnd() : nullptr, text + L"\n" + name, nullptr,
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CQuilApp::IsCurrentDeviceShown() {
+    if (!IsDeviceShown())
+        return FALSE;
+    const CString& shown = static_cast<CQuilDoc*>(GetMainFrame()->GetActiveDocument())->GetPath();
+    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
+    return shown.CompareNoCase(base + L".qdv") == 0 || shown.CompareNoCase(base + L".ccf") == 0;
+}
+
 BOOL CQuilApp::ChooseUntilShown() {
     while (!IsDeviceShown()) {
-        CString name = GetCurrentDeviceName();
-        if (!name.IsEmpty()) {
-            CString text =
-                CLanguageTable::GetInstance().Lookup(L"WAR_24", L"This device can't be opened:");
-            CMainFrame* frame = GetMainFrame();
-            ::MessageBoxW(frame ? frame->GetSafeHwnd() : nullptr, text + L"\n" + name, nullptr,
-                          MB_OK | MB_ICONEXCLAMATION);
-        }
+        TellCurrentCannotBeOpened();
         if (!RunSelectDevice())
             return FALSE;
         if (!m_pMainWnd && GetCurrentDeviceName().IsEmpty())
@@ -153,14 +164,37 @@ void CQuilApp::SelectDevice(const CString& name) {
     OpenCurrentDevice();
 }
 
+void CQuilApp::OpenSwitchedDevice(const CString& left) {
+    if (OpenDeviceFile())
+        return;
+    // A file that is there but cannot be shown leaves the device shown so far on the screen.
+    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
+    if (IsSafeDeviceName(GetCurrentDeviceName()) &&
+        (FileExists(base + L".qdv") || FileExists(base + L".ccf")))
+        return;
+    // Without a file the user is told and chooses; the device shown so far stays until another
+    // is shown, and cancelling keeps it, current again.
+    while (GetMainFrame() && !IsCurrentDeviceShown()) {
+        TellCurrentCannotBeOpened();
+        if (!RunSelectDevice()) {
+            m_devices.SetCurrentName(left);
+            break;
+        }
+    }
+    // The dialog may have deleted the file of the device shown.
+    LeaveDeletedDevice();
+}
+
 void CQuilApp::OpenNextDevice() {
+    CString left = GetCurrentDeviceName();
     if (m_devices.SelectNext())
-        OpenCurrentDevice();
+        OpenSwitchedDevice(left);
 }
 
 void CQuilApp::OpenPreviousDevice() {
+    CString left = GetCurrentDeviceName();
     if (m_devices.SelectPrevious())
-        OpenCurrentDevice();
+        OpenSwitchedDevice(left);
 }
 
 void CQuilApp::ShowHint(const CString& key) {

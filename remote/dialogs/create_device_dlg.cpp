@@ -7,6 +7,8 @@
 #include "remote/dialogs/file_browser.h"
 #include "remote/model/button_layout.h"
 #include "remote/model/replacing_file.h"
+#include "remote/views/main_frame.h"
+#include "remote/views/quil_doc.h"
 
 namespace {
 
@@ -25,6 +27,15 @@ CString TextOf(const CWnd& control) {
 
 BOOL FileExistsAt(const CString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The device shown in the main frame is not written back over the file of the device that
+// replaced it.
+void ForgetReplacedShownDevice(const CString& path) {
+    CMainFrame* frame = GetMainFrame();
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    if (doc && doc->IsKindOf(RUNTIME_CLASS(CQuilDoc)))
+        static_cast<CQuilDoc*>(doc)->ForgetReplacedFile(path);
 }
 
 } // namespace
@@ -182,9 +193,11 @@ void CCreateDeviceDlg::OnCreate() {
                 : type == m_typeNames[1] ? kPlayerKind
                                          : kCustomKind;
     CButtonLayout layout(name, kind, templatePath, m_withoutCodes.GetCheck() == BST_CHECKED);
-    if (!StoreToFile(layout, GetDeviceFilePath(name, L".qdv"))) {
+    const CString path = GetDeviceFilePath(name, L".qdv");
+    if (!StoreToFile(layout, path)) {
         MessageBox(DialogText(L"WAR_22", L"The device file can't be written."), nullptr, MB_OK);
         return;
     }
+    ForgetReplacedShownDevice(path);
     EndDialog(1);
 }

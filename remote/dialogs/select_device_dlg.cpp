@@ -72,6 +72,12 @@ void CSelectDeviceDlg::PlaceControls(ScreenOrientation orientation) {
 void CSelectDeviceDlg::AddDeviceFileItem(void* target, const CString& folder,
                                          const CString& fileName) {
     auto* dialog = static_cast<CSelectDeviceDlg*>(target);
+    // Only "<name>.qdv" and "<name>.ccf" are opened as devices: a copy kept beside a device file
+    // (a damaged file's bytes, an unfinished save) is not one, whatever it holds.
+    int dot = fileName.ReverseFind(L'.');
+    CString ending = dot < 0 ? CString() : fileName.Mid(dot);
+    if (ending.CompareNoCase(L".qdv") != 0 && ending.CompareNoCase(L".ccf") != 0)
+        return;
     int type = GetDeviceFileType(folder + fileName);
     if (type != 0 && type != 1 && type != kCcfFileType && type != 100)
         return;

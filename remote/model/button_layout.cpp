@@ -16,6 +16,17 @@ BOOL IsLayoutMagic(const BYTE* magic) {
     return std::memcmp(magic, "ZCR", 3) == 0;
 }
 
+// Whether every byte of the archive's file has been read. An archive without a file cannot
+// tell, and counts as read to its end.
+BOOL IsArchiveAtEnd(CArchive& ar) {
+    CFile* file = ar.GetFile();
+    if (!file)
+        return TRUE;
+    // Hands the read-ahead back, so that the file's position is the archive's own.
+    ar.Flush();
+    return file->GetPosition() >= file->GetLength();
+}
+
 CButtonModel& SharedEmptyButton() {
     static CButtonModel empty(FALSE);
     return empty;
@@ -66,8 +77,7 @@ void CButtonLayout::Serialize(CArchive& ar) {
         return;
     }
     m_buttons.RemoveAll();
-    if (LoadHeader(ar))
-        LoadButtons(ar);
+    m_readInPart = !LoadHeader(ar) || !LoadButtons(ar);
     BOOL has_voice_button = FALSE;
     for (POSITION pos = m_buttons.GetHeadPosition(); pos && !has_voice_button;)
         has_voice_button = m_buttons.GetNext(pos).GetCommandName() == VoiceCommandName();
@@ -78,15 +88,17 @@ void CButtonLayout::Serialize(CArchive& ar) {
     }
 }
 
-void CButtonLayout::LoadButtons(CArchive& ar) {
+BOOL CButtonLayout::LoadButtons(CArchive& ar) {
     for (;;) {
+        if (IsArchiveAtEnd(ar))
+            return TRUE;
         CButtonModel button(FALSE);
         BOOL complete = button.Load(ar);
         if (!button.IsLoaded())
-            return;
+            return FALSE;
         m_buttons.AddTail(button);
         if (!complete)
-            return;
+            return FALSE;
     }
 }
 

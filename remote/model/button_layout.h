@@ -35,7 +35,8 @@ class CButtonLayout : public CPersistentObject {
 
     // Loading empties the layout, reads the header and the buttons up to the first incomplete
     // one, and adds the voice button when the file had none. Storing writes the whole file.
-    // Either way the modified flag then tells only whether the voice button was added.
+    // Either way the modified flag then tells only whether the voice button was added, and
+    // IsReadInPart whether the file held more than could be read.
     void Serialize(CArchive& ar) override;
     BOOL Load(CArchive& ar) override { return LoadHeader(ar); }
     BOOL Save(CArchive& ar) override { return SaveHeader(ar); }
@@ -64,6 +65,9 @@ class CButtonLayout : public CPersistentObject {
     void AddVoiceButton();
 
     BOOL IsModified() const { return m_modified; }
+    // Whether the last load stopped before the end of its file: the file is damaged, and
+    // storing this layout over it would drop what could not be read.
+    BOOL IsReadInPart() const { return m_readInPart; }
     LONG GetKind() const { return m_kind; }
     const CString& GetName() const { return m_name; }
     BYTE GetVersion(int index) const { return m_version[index & 1]; }
@@ -71,7 +75,8 @@ class CButtonLayout : public CPersistentObject {
     const CList<CButtonModel>& GetButtons() const { return m_buttons; }
 
   private:
-    void LoadButtons(CArchive& ar);
+    // FALSE when a button could not be read whole.
+    BOOL LoadButtons(CArchive& ar);
     void ReadFile(const CString& path);
 
     BYTE m_version[2] = {1, 0};
@@ -79,4 +84,5 @@ class CButtonLayout : public CPersistentObject {
     CString m_name;
     CList<CButtonModel> m_buttons;
     BOOL m_modified = FALSE;
+    BOOL m_readInPart = FALSE;
 };

@@ -21,6 +21,8 @@ class CDeviceFile : public CPersistentObject {
     static CDeviceFile* Create(const CString& path);
 
     virtual BOOL IsModified() const { return FALSE; }
+    // Whether the file held more than could be read: it is damaged.
+    virtual BOOL IsReadInPart() const { return FALSE; }
     // Whether what was read can be shown; a device that cannot leaves the previous one shown.
     virtual BOOL IsShowable() const { return TRUE; }
     // Whether the document writes this device back when it is left (CCF files never are).
@@ -48,6 +50,7 @@ class CRemoteDeviceFile : public CDeviceFile {
     ~CRemoteDeviceFile() override;
     void Serialize(CArchive& ar) override;
     BOOL IsModified() const override { return m_layout.IsModified(); }
+    BOOL IsReadInPart() const override { return m_layout.IsReadInPart(); }
     BOOL IsWritable() const override { return TRUE; }
     CButtonLayout& GetLayout() { return m_layout; }
 

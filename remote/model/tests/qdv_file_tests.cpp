@@ -224,6 +224,7 @@ TEST_F(QdvFile, FileCutAtEveryOffsetKeepsTheWholeButtons) {
     WriteDevice(image);
     CButtonLayout whole(L"", -1, kDevicePath, FALSE);
     auto full = Buttons(whole);
+    EXPECT_FALSE(whole.IsReadInPart());
 
     const size_t channelEnd = kFirstButton + kChannelSize;
     const size_t powerStrings = channelEnd + kPowerFixed;
@@ -245,6 +246,9 @@ TEST_F(QdvFile, FileCutAtEveryOffsetKeepsTheWholeButtons) {
         }
         EXPECT_EQ(buttons.back()->GetCommandName(), VoiceCommandName());
         EXPECT_TRUE(layout.IsModified());
+        // Only a cut between two buttons cannot be told from a file that ends there.
+        const bool betweenButtons = cut == kFirstButton || cut == channelEnd || cut == powerEnd;
+        EXPECT_EQ(layout.IsReadInPart(), !betweenButtons);
     }
 }
 
