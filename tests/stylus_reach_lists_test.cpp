@@ -243,6 +243,57 @@ TEST_P(ListsBothWays, LastLabelOfSelectLabelIsSelected) {
     EXPECT_EQ(TopDialog(), properties) << "the label was taken";
 }
 
+// The "Voice" page offers the names of the device's buttons: the drop-down opens several rows
+// high with its bar, whose arrow brings the last name up for a tap.
+TEST_P(ListsBothWays, LastNameOfTheVoiceDropDownIsPicked) {
+    CButtonLayout tv(L"TV", 100, L"", FALSE);
+    while (tv.GetButtons().GetCount() > 0)
+        tv.RemoveButton(&tv.GetButtons().GetHead());
+    for (int i = 1; i <= 12; ++i) {
+        LayoutRow row{RGB(40, 90, 200), 20, static_cast<WORD>(20 * i), 0, L"", L"FLAT_F1", L""};
+        CButtonModel button(row);
+        wchar_t name[16];
+        swprintf(name, 16, L"Channel %02d", i);
+        button.SetCommandName(name);
+        tv.AddButton(button, nullptr);
+    }
+    ASSERT_TRUE(StoreToFile(tv, DevicePath(L"TV").c_str()));
+    WriteQuietConfiguration({L"TV", L"Receiver"}, L"TV");
+    ASSERT_TRUE(StartTurned());
+    ChooseFromMenuHere(L"Settings...");
+    ASSERT_TRUE(SettingsSheet());
+    ShowSettingsPage(2);
+    HWND names = SettingsControl(1000);
+    ASSERT_TRUE(names);
+    const int count = static_cast<int>(SendMessageW(names, CB_GETCOUNT, 0, 0));
+    ASSERT_GT(count, 8);
+    TapWindow(names);
+    ASSERT_TRUE(SendMessageW(names, CB_GETDROPPEDSTATE, 0, 0)) << "dropped down";
+    HWND dropped = nullptr;
+    for (const auto& child : handheld::user::child_windows(SettingsSheet()))
+        if (child.class_name == L"ComboLBox" && child.visible)
+            dropped = child.hwnd;
+    ASSERT_TRUE(dropped);
+    const int row = static_cast<int>(SendMessageW(dropped, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GE(ClientRect(dropped).bottom, 4 * row) << "several rows, not one";
+    BarOf bar(dropped);
+    ASSERT_TRUE(bar.shown()) << "the names overflow the list";
+    const int last = count - 1;
+    auto shown = [&] {
+        RECT r{};
+        SendMessageW(dropped, LB_GETITEMRECT, static_cast<WPARAM>(last),
+                     reinterpret_cast<LPARAM>(&r));
+        return Inside(ClientRect(dropped), r);
+    };
+    ASSERT_TRUE(TapUntil([&] { return bar.down_arrow(); }, shown));
+    EXPECT_TRUE(SendMessageW(names, CB_GETDROPPEDSTATE, 0, 0)) << "the bar keeps the list open";
+    RECT r{};
+    SendMessageW(dropped, LB_GETITEMRECT, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&r));
+    TapClient(dropped, POINT{r.left + 10, (r.top + r.bottom) / 2});
+    EXPECT_FALSE(SendMessageW(names, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(names, CB_GETCURSEL, 0, 0), last);
+}
+
 INSTANTIATE_TEST_SUITE_P(StylusReach, ListsBothWays,
                          ::testing::Values(Orientation::portrait, Orientation::landscape),
                          [](const ::testing::TestParamInfo<Orientation>& info) {
