@@ -131,13 +131,13 @@ void ComboBox::show_selection() {
     invalidate();
 }
 
-// The rows of the dropped list: as many as its items, up to what the height the combo box was
-// made with leaves below the field, and never fewer than a few (or than its items, when there
-// are fewer) however low it was made.
+// The rows of the dropped list: those the height the combo box was made with leaves below the
+// field, however few its items; never fewer than a few rows (or than its items, when there are
+// fewer), however low it was made.
 int ComboBox::dropped_rows(int field, int row) const {
     int items = static_cast<int>(to_list(LB_GETCOUNT, 0, 0));
     int room = (drop_height_ - field - 2) / row;
-    return std::max(1, std::min(items, std::max(room, kFewestDroppedRows)));
+    return std::max({1, room, std::min(items, kFewestDroppedRows)});
 }
 
 void ComboBox::drop(bool down) {

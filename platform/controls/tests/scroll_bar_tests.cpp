@@ -262,5 +262,66 @@ TEST_F(ListBoxScrollBar, DisableNoScrollShowsTheBarWhileItemsFit) {
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR) << "a tap on the bar picks nothing";
 }
 
+// The list a combo box drops: as tall as the height the combo box was made with leaves below
+// its field, at least a few rows (or all its items when fewer); its bar only when they overflow.
+struct DropCase {
+    const char* name;
+    int made_height;
+    int items;
+    int rows; // expected rows; 0: those the made height leaves
+    bool bar;
+};
+
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComboDropDown : public ControlTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(ComboDropDown, SizedFromTheMadeHeightWithABarOnlyForOverflow) {
+    const DropCase& c = GetParam();
+    HWND combo = make(WC_COMBOBOX, L"", WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST,
+                      {20, 20, 200, 20 + c.made_height}, 1000);
+    for (int i = 0; i < c.items; ++i)
+        SendMessageW(combo, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>((L"Name " + std::to_wstring(100 + i)).c_str()));
+    driver.run_until_idle();
+    RECT field{};
+    GetWindowRect(combo, &field);
+    tap(combo, 20, 5);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    HWND list = nullptr;
+    for (const auto& child : user::child_windows(dialog))
+        if (child.class_name == L"ComboLBox" && child.visible)
+            list = child.hwnd;
+    ASSERT_TRUE(list);
+    int row = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    int rows = c.rows ? c.rows : (c.made_height - (field.bottom - field.top) - 2) / row;
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom, rows * row);
+    EXPECT_EQ((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) != 0, c.bar);
+    if (!c.bar)
+        return;
+    RECT wr{};
+    GetWindowRect(list, &wr);
+    driver.tap(wr.right - 1 - kStrip / 2, wr.bottom - 1 - kStrip / 2);
+    driver.run_until_idle();
+    EXPECT_EQ(SendMessageW(combo, CB_GETTOPINDEX, 0, 0), 1) << "the down arrow scrolls a row";
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "and leaves the list open";
+}
+
+const DropCase kDropCases[] = {
+    {"one_item_in_a_tall_combo", 100, 1, 0, false},
+    {"three_items_in_a_low_combo", 20, 3, 3, false},
+    {"many_items_in_a_low_combo", 20, 12, 4, true},
+    {"many_items_in_a_tall_combo", 100, 20, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Combos, ComboDropDown, ::testing::ValuesIn(kDropCases),
+                         [](const ::testing::TestParamInfo<DropCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 } // namespace handheld::controls::test
