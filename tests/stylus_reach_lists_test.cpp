@@ -11,6 +11,7 @@
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/dialogs/button_properties_dlg.h"
+#include "remote/dialogs/create_device_dlg.h"
 #include "remote/dialogs/file_browser_state.h"
 #include "remote/dialogs/hardware_buttons_dlg.h"
 #include "remote/dialogs/select_device_dlg.h"
@@ -292,6 +293,36 @@ TEST_P(ListsBothWays, LastNameOfTheVoiceDropDownIsPicked) {
     TapClient(dropped, POINT{r.left + 10, (r.top + r.bottom) / 2});
     EXPECT_FALSE(SendMessageW(names, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageW(names, CB_GETCURSEL, 0, 0), last);
+}
+
+// "Create device" offers three device types: its drop-down shows them all without a bar, in
+// landscape too, where the combo box is made one field high; the last is picked by a tap.
+TEST_P(ListsBothWays, DeviceTypesDropDownWithoutABarAndTheLastIsPicked) {
+    WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
+    ASSERT_TRUE(StartTurned());
+    ChooseFromMenuHere(L"Manage devices...");
+    HWND selection = TopDialog();
+    ASSERT_TRUE(selection);
+    TapWindow(GetDlgItem(selection, CSelectDeviceDlg::kCreateId));
+    HWND create = TopDialog();
+    ASSERT_TRUE(create && create != selection) << "Create device";
+    HWND types = GetDlgItem(create, CCreateDeviceDlg::kTypeId);
+    ASSERT_EQ(SendMessageW(types, CB_GETCOUNT, 0, 0), 3);
+    TapWindow(types);
+    ASSERT_TRUE(SendMessageW(types, CB_GETDROPPEDSTATE, 0, 0));
+    HWND dropped = nullptr;
+    for (const auto& child : handheld::user::child_windows(create))
+        if (child.class_name == L"ComboLBox" && child.visible)
+            dropped = child.hwnd;
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(BarOf(dropped).shown()) << "three types fit";
+    RECT r{};
+    SendMessageW(dropped, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+    ASSERT_TRUE(Inside(ClientRect(dropped), r)) << "the third type is shown";
+    TapClient(dropped, POINT{r.left + 10, (r.top + r.bottom) / 2});
+    EXPECT_EQ(SendMessageW(types, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(create, CCreateDeviceDlg::kTemplateId)))
+        << "\"Custom\" offers a template";
 }
 
 INSTANTIATE_TEST_SUITE_P(StylusReach, ListsBothWays,
