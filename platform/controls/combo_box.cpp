@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kButtonWidth = 13;
 constexpr int kEditId = 1001;
+// The fewest rows a dropped list shows when it has that many items, however low the combo box
+// was made.
+constexpr int kFewestDroppedRows = 4;
 
 class ComboBox : public ControlWindow {
   public:
@@ -40,6 +43,7 @@ class ComboBox : public ControlWindow {
     void create(const CREATESTRUCTW& cs);
     void place_children();
     void show_selection();
+    int dropped_rows(int field, int row) const;
     void drop(bool down);
     void list_closed(bool chosen);
     void paint();
@@ -71,8 +75,9 @@ void ComboBox::create(const CREATESTRUCTW& cs) {
             break;
         top = p;
     }
-    DWORD list_style =
-        WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | ((style() & CBS_SORT) ? LBS_SORT : 0);
+    DWORD list_style = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
+                       ((style() & CBS_SORT) ? LBS_SORT : 0) |
+                       ((style() & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0);
     // The dropped list is a child of the combo box's top-level window, so that it can reach
     // over the other controls without taking the activation away.
     HWND list_parent = simple() ? hwnd() : top;
@@ -126,6 +131,15 @@ void ComboBox::show_selection() {
     invalidate();
 }
 
+// The rows of the dropped list: those the height the combo box was made with leaves below the
+// field, however few its items; never fewer than a few rows (or than its items, when there are
+// fewer), however low it was made.
+int ComboBox::dropped_rows(int field, int row) const {
+    int items = static_cast<int>(to_list(LB_GETCOUNT, 0, 0));
+    int room = (drop_height_ - field - 2) / row;
+    return std::max({1, room, std::min(items, kFewestDroppedRows)});
+}
+
 void ComboBox::drop(bool down) {
     if (simple() || down == dropped_ || !list_)
         return;
@@ -140,8 +154,6 @@ void ComboBox::drop(bool down) {
     if (!command(CBN_DROPDOWN))
         return;
     before_drop_ = selection();
-    // Below the field, as tall as the items need up to the height the combo box was made with;
-    // above it when there is no room below.
     HWND top = GetParent(list_);
     RECT area{};
     GetClientRect(top, &area);
@@ -150,14 +162,16 @@ void ComboBox::drop(bool down) {
     POINT origin{wr.left, wr.top};
     ScreenToClient(top, &origin);
     int width = wr.right - wr.left, field = wr.bottom - wr.top;
-    int rows = std::max(1, static_cast<int>(to_list(LB_GETCOUNT, 0, 0)));
-    int row = static_cast<int>(to_list(LB_GETITEMHEIGHT, 0, 0));
-    int height = std::min(rows * row + 2, std::max(row + 2, drop_height_ - field));
+    int row = std::max(1, static_cast<int>(to_list(LB_GETITEMHEIGHT, 0, 0)));
+    int rows = dropped_rows(field, row);
+    // Below the field, above it when there is no room below; cut to the whole rows the window
+    // has room for (the list's bar then reaches the rest).
     int y = origin.y + field;
-    if (y + height > area.bottom && origin.y - height >= area.top)
-        y = origin.y - height;
-    height = std::min(height, static_cast<int>(area.bottom) - y);
-    SetWindowPos(list_, HWND_TOP, origin.x, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    if (y + rows * row + 2 > area.bottom && origin.y - (rows * row + 2) >= area.top)
+        y = origin.y - (rows * row + 2);
+    rows = std::clamp((static_cast<int>(area.bottom) - y - 2) / row, 1, rows);
+    SetWindowPos(list_, HWND_TOP, origin.x, y, width, rows * row + 2,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
     dropped_ = true;
     SendMessageW(list_, kComboListDrop, TRUE, 0);
     invalidate();
@@ -264,8 +278,8 @@ void ComboBox::paint() {
 LRESULT ComboBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
-        // Scroll bars asked for a combo box belong to its list (which always has one), not to
-        // the field, whose width they would take.
+        // Scroll bars asked for a combo box belong to its list (which shows one while its items
+        // overflow), not to the field, whose width they would take.
         SetWindowLongW(hwnd(), GWL_STYLE, static_cast<LONG>(style() & ~(WS_VSCROLL | WS_HSCROLL)));
         if (lp)
             create(*reinterpret_cast<CREATESTRUCTW*>(lp));

@@ -9,7 +9,7 @@
 #include "platform/controls/combo_list.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/drawing.h"
-#include "platform/controls/scroll_bar.h"
+#include "platform/controls/scrolled_items.h"
 #include "platform/controls/text_compare.h"
 #include "platform/user/keys.h"
 
@@ -41,6 +41,7 @@ class ListBox : public ControlWindow {
     bool valid(int i) const { return i >= 0 && i < count(); }
     int row_height() const { return item_height_ > 0 ? item_height_ : line_height(font()) + 1; }
     int page() const { return std::max(1, static_cast<int>(client().bottom) / row_height()); }
+    int top() const { return rows_.top(); }
     void update_scroll();
     void ensure_visible(int i);
     int item_at(POINT p) const;
@@ -59,36 +60,30 @@ class ListBox : public ControlWindow {
 
     std::vector<Item> items_;
     int current_ = -1; // the selection of a single-selection list, the caret of a multiple one
-    int top_ = 0;
     int item_height_ = 0;
     bool tracking_ = false;
-    bool scrolling_ = false;
     bool dropped_ = false;
     HWND combo_ = nullptr; // set for a combo box's list
-    VerticalScrollBar vscroll_;
+    ScrolledRows rows_;
 };
 
 void ListBox::update_scroll() {
-    vscroll_.set_range(count(), page());
-    vscroll_.set_pos(top_);
-    top_ = vscroll_.pos();
+    rows_.set_rows(hwnd(), count(), page());
 }
 
 void ListBox::ensure_visible(int i) {
     if (!valid(i))
         return;
-    if (i < top_)
-        top_ = i;
-    else if (i >= top_ + page())
-        top_ = i - page() + 1;
     update_scroll();
+    if (rows_.show_row(i))
+        invalidate();
 }
 
 int ListBox::item_at(POINT p) const {
     RECT rc = client();
     if (p.y < 0 || p.x < 0 || p.x >= rc.right || p.y >= rc.bottom)
         return -1;
-    int i = top_ + p.y / row_height();
+    int i = top() + p.y / row_height();
     return valid(i) ? i : -1;
 }
 
@@ -126,7 +121,7 @@ LRESULT ListBox::remove(int i) {
 void ListBox::reset() {
     items_.clear();
     current_ = -1;
-    top_ = 0;
+    rows_.set_top(0);
     update_scroll();
     invalidate();
 }
@@ -196,9 +191,9 @@ void ListBox::paint() {
     COLORREF ink = enabled() ? GetTextColor(hdc) : sys(COLOR_GRAYTEXT);
     FillRect(hdc, &rc, brush);
     int h = row_height();
-    for (int i = top_; i < count() && (i - top_) * h < rc.bottom; ++i) {
+    for (int i = top(); i < count() && (i - top()) * h < rc.bottom; ++i) {
         const Item& item = items_[static_cast<size_t>(i)];
-        RECT row{0, (i - top_) * h, rc.right, (i - top_ + 1) * h};
+        RECT row{0, (i - top()) * h, rc.right, (i - top() + 1) * h};
         bool selected = multiple() ? item.selected : i == current_;
         if (selected)
             fill(hdc, row, sys(COLOR_HIGHLIGHT));
@@ -209,15 +204,13 @@ void ListBox::paint() {
         if (i == current_ && focused() && multiple())
             DrawFocusRect(hdc, &row);
     }
-    vscroll_.paint(hwnd());
+    rows_.paint(hwnd());
 }
 
 void ListBox::stylus_down(UINT msg, POINT p, WPARAM keys) {
     (void)keys;
     if (dropped_) {
-        if (vscroll_.stylus_down(hwnd(), p)) {
-            scrolling_ = true;
-            top_ = vscroll_.pos();
+        if (rows_.stylus_down(hwnd(), p)) {
             invalidate();
             return;
         }
@@ -237,9 +230,7 @@ void ListBox::stylus_down(UINT msg, POINT p, WPARAM keys) {
         if (!alive())
             return;
     }
-    if (vscroll_.stylus_down(hwnd(), p)) {
-        scrolling_ = true;
-        top_ = vscroll_.pos();
+    if (rows_.stylus_down(hwnd(), p)) {
         SetCapture(hwnd());
         invalidate();
         return;
@@ -315,18 +306,29 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
             auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
             combo_ = cs ? static_cast<HWND>(cs->lpCreateParams) : nullptr;
         }
+        // WS_VSCROLL asks for a bar that comes while the items overflow; from here on the
+        // style tells whether it is shown.
+        if (!(style() & WS_VSCROLL))
+            rows_.set_shown(ScrollBarShown::never);
+        else if (style() & LBS_DISABLENOSCROLL)
+            rows_.set_shown(ScrollBarShown::always);
         update_scroll();
         return 0;
     }
     case WM_SIZE:
         update_scroll();
         return 0;
+    case WM_SETFONT: { // the rows' height follows the font
+        LRESULT r = ControlWindow::handle(msg, wp, lp);
+        update_scroll();
+        return r;
+    }
     case WM_PAINT:
         paint();
         return 0;
     case WM_NCPAINT:
         DefWindowProcW(hwnd(), msg, wp, lp);
-        vscroll_.paint(hwnd());
+        rows_.paint(hwnd());
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -334,10 +336,9 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_MOUSEMOVE: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (scrolling_) {
-            vscroll_.stylus_move(hwnd(), p);
-            top_ = vscroll_.pos();
-            invalidate();
+        if (rows_.scrolling()) {
+            if (rows_.stylus_move(hwnd(), p))
+                invalidate();
         } else if (tracking_ && !multiple()) {
             int i = item_at(p);
             if (valid(i)) {
@@ -351,9 +352,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONUP: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        bool was_scrolling = scrolling_;
-        scrolling_ = false;
-        vscroll_.stylus_up();
+        bool was_scrolling = rows_.stylus_up();
         if (dropped_) {
             int i = item_at(p);
             if (tracking_ && !was_scrolling && valid(i)) {
@@ -369,8 +368,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_CAPTURECHANGED:
-        scrolling_ = false;
-        vscroll_.stylus_up();
+        rows_.stylus_up();
         if (dropped_ && reinterpret_cast<HWND>(lp) != hwnd())
             close_combo_list(false);
         tracking_ = false;
@@ -494,13 +492,12 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return i;
     }
     case LB_GETTOPINDEX:
-        return top_;
+        return top();
     case LB_SETTOPINDEX:
         if (!valid(static_cast<int>(wp)) && wp != 0)
             return LB_ERR;
-        top_ = static_cast<int>(wp);
-        update_scroll();
-        invalidate();
+        if (rows_.set_top(static_cast<int>(wp)))
+            invalidate();
         return LB_OKAY;
     case LB_GETITEMRECT: {
         int i = static_cast<int>(wp);
@@ -508,7 +505,7 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return LB_ERR;
         if (lp)
             *reinterpret_cast<RECT*>(lp) =
-                RECT{0, (i - top_) * row_height(), client().right, (i - top_ + 1) * row_height()};
+                RECT{0, (i - top()) * row_height(), client().right, (i - top() + 1) * row_height()};
         return LB_OKAY;
     }
     case LB_GETITEMHEIGHT:

@@ -11,7 +11,6 @@
 #include "platform/controls/drawing.h"
 #include "platform/controls/hold_gesture.h"
 #include "platform/controls/image_list.h"
-#include "platform/controls/scroll_bar.h"
 #include "platform/controls/scrolled_items.h"
 #include "platform/controls/text_compare.h"
 #include "platform/user/keys.h"
@@ -151,7 +150,7 @@ RECT ListView::item_rect(int i, int part) const {
     int h = row_height();
     if (icons()) {
         int cell = rc.right / per_row();
-        int col = i % per_row(), row = i / per_row() - top_;
+        int col = i % per_row(), row = i / per_row() - top();
         RECT bounds{col * cell, row * h, (col + 1) * cell, (row + 1) * h};
         SIZE is = image_size(normal_);
         int x = bounds.left + (cell - is.cx) / 2;
@@ -159,7 +158,7 @@ RECT ListView::item_rect(int i, int part) const {
         RECT label{bounds.left + 1, icon.bottom + 2, bounds.right - 1, bounds.bottom};
         return part == LVIR_ICON ? icon : part == LVIR_LABEL ? label : bounds;
     }
-    int y = header_height() + (i - top_) * h;
+    int y = header_height() + (i - top()) * h;
     int right = report() ? 0 : static_cast<int>(rc.right);
     if (report())
         for (auto& c : columns_)
@@ -186,7 +185,7 @@ int ListView::hit(POINT p, UINT* flags) const {
     UINT f = LVHT_NOWHERE;
     int found = -1;
     if (p.x >= 0 && p.x < rc.right && p.y >= header_height() && p.y < rc.bottom) {
-        for (int i = top_ * per_row(); i < count(); ++i) {
+        for (int i = top() * per_row(); i < count(); ++i) {
             RECT b = item_rect(i, LVIR_BOUNDS);
             if (b.top > rc.bottom)
                 break;
@@ -215,21 +214,17 @@ int ListView::hit(POINT p, UINT* flags) const {
 }
 
 void ListView::update_scroll() {
-    vscroll_.set_range(rows_total(), rows_per_page());
-    vscroll_.set_pos(top_);
-    top_ = vscroll_.pos();
+    rows_.set_shown((style() & LVS_NOSCROLL) ? ScrollBarShown::never
+                                             : ScrollBarShown::when_overflowing);
+    fit_rows([this] { return rows_total(); }, [this] { return rows_per_page(); });
 }
 
 void ListView::ensure_visible(int i) {
     if (!valid(i))
         return;
-    int row = i / per_row();
-    if (row < top_)
-        top_ = row;
-    else if (row >= top_ + rows_per_page())
-        top_ = row - rows_per_page() + 1;
     update_scroll();
-    invalidate();
+    if (rows_.show_row(i / per_row()))
+        invalidate();
 }
 
 std::wstring ListView::item_text(int i, int sub) {
@@ -450,7 +445,7 @@ void ListView::remove_all() {
     }
     items_.clear();
     mark_ = -1;
-    top_ = 0;
+    rows_.set_top(0);
     update_scroll();
     invalidate();
 }
@@ -516,18 +511,6 @@ void ListView::activate(int i, POINT at) {
 }
 
 void ListView::stylus_down(POINT p, bool double_tap) {
-    if (!focused()) {
-        SetFocus(hwnd());
-        if (!alive())
-            return;
-    }
-    if (vscroll_.stylus_down(hwnd(), p)) {
-        scrolling_ = true;
-        top_ = vscroll_.pos();
-        SetCapture(hwnd());
-        invalidate();
-        return;
-    }
     UINT flags = 0;
     int i = hit(p, &flags);
     if (double_tap && valid(i)) {
@@ -562,10 +545,6 @@ void ListView::stylus_up(POINT p) {
     bool was_down = down_;
     down_ = false;
     hold_.end(hwnd());
-    if (scrolling_) {
-        scrolling_ = false;
-        vscroll_.stylus_up();
-    }
     if (GetCapture() == hwnd())
         ReleaseCapture();
     if (!was_down || hold_.fired() || !alive())
@@ -741,7 +720,7 @@ void ListView::paint() {
         fill(hdc, rc, back_);
     else
         FillRect(hdc, &rc, brush);
-    int first = top_ * per_row();
+    int first = top() * per_row();
     IntersectClipRect(hdc, 0, header_height(), rc.right, rc.bottom);
     for (int i = first; i < count(); ++i) {
         if (item_rect(i, LVIR_BOUNDS).top >= rc.bottom)
@@ -752,7 +731,7 @@ void ListView::paint() {
     }
     SelectClipRgn(hdc, nullptr);
     paint_header(hdc, rc);
-    vscroll_.paint(hwnd());
+    rows_.paint(hwnd());
 }
 
 DWORD ListView::held_item() {
@@ -765,6 +744,11 @@ LRESULT ListView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
         update_scroll();
         return 0;
+    case WM_SETFONT: { // the rows' height follows the font
+        LRESULT r = ScrolledItemsWindow::handle(msg, wp, lp);
+        update_scroll();
+        return r;
+    }
     case WM_DESTROY:
         if (!(style() & LVS_SHAREIMAGELISTS)) {
             for (HIMAGELIST l : {normal_, small_, state_})
@@ -991,12 +975,11 @@ LRESULT ListView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         ensure_visible(static_cast<int>(wp));
         return TRUE;
     case LVM_SCROLL:
-        vscroll_.set_pos(top_ + static_cast<int>(lp) / std::max(1, row_height()));
-        top_ = vscroll_.pos();
-        invalidate();
+        if (rows_.set_top(top() + static_cast<int>(lp) / std::max(1, row_height())))
+            invalidate();
         return TRUE;
     case LVM_GETTOPINDEX:
-        return top_ * per_row();
+        return top() * per_row();
     case LVM_GETCOUNTPERPAGE:
         return rows_per_page() * per_row();
     case LVM_REDRAWITEMS:

@@ -14,7 +14,6 @@
 #include "platform/controls/hold_gesture.h"
 #include "platform/controls/image_list.h"
 #include "platform/controls/list_view.h"
-#include "platform/controls/scroll_bar.h"
 #include "platform/controls/scrolled_items.h"
 #include "platform/controls/text_compare.h"
 #include "platform/user/keys.h"
@@ -59,6 +58,7 @@ class TreeView : public ScrolledItemsWindow {
     int row_of(const Node* n) const;
     RECT text_rect(const Node* n) const;
     Node* hit(POINT p, UINT* flags) const;
+    int rows_per_page() const;
     void update_scroll();
     void ensure_visible(Node* n);
 
@@ -137,7 +137,7 @@ RECT TreeView::text_rect(const Node* n) const {
         x += cx + 3;
     std::wstring t = n->text_callback ? L"" : n->text;
     SIZE s = text_size(font(), t);
-    int y = (row - top_) * h;
+    int y = (row - top()) * h;
     return RECT{x, y, x + s.cx + 4, y + h};
 }
 
@@ -147,7 +147,7 @@ Node* TreeView::hit(POINT p, UINT* flags) const {
     RECT rc = client();
     if (p.x >= 0 && p.y >= 0 && p.x < rc.right && p.y < rc.bottom) {
         auto v = visible();
-        int row = top_ + p.y / row_height();
+        int row = top() + p.y / row_height();
         if (row >= 0 && row < static_cast<int>(v.size())) {
             found = v[static_cast<size_t>(row)];
             int x = indent_of(found);
@@ -174,11 +174,15 @@ Node* TreeView::hit(POINT p, UINT* flags) const {
     return found;
 }
 
+int TreeView::rows_per_page() const {
+    return std::max(1, static_cast<int>(client().bottom) / row_height());
+}
+
 void TreeView::update_scroll() {
-    int page = std::max(1, static_cast<int>(client().bottom) / row_height());
-    vscroll_.set_range(static_cast<int>(visible().size()), page);
-    vscroll_.set_pos(top_);
-    top_ = vscroll_.pos();
+    rows_.set_shown((style() & TVS_NOSCROLL) ? ScrollBarShown::never
+                                             : ScrollBarShown::when_overflowing);
+    fit_rows([this] { return static_cast<int>(visible().size()); },
+             [this] { return rows_per_page(); });
 }
 
 void TreeView::ensure_visible(Node* n) {
@@ -188,13 +192,8 @@ void TreeView::ensure_visible(Node* n) {
         if (!alive() || !live_.count(n))
             return;
     }
-    int row = row_of(n);
-    int page = std::max(1, static_cast<int>(client().bottom) / row_height());
-    if (row < top_)
-        top_ = row;
-    else if (row >= top_ + page)
-        top_ = row - page + 1;
     update_scroll();
+    rows_.show_row(row_of(n));
     invalidate();
 }
 
@@ -370,18 +369,6 @@ bool TreeView::select(Node* n, UINT cause) {
 }
 
 void TreeView::stylus_down(POINT p, bool double_tap) {
-    if (!focused()) {
-        SetFocus(hwnd());
-        if (!alive())
-            return;
-    }
-    if (vscroll_.stylus_down(hwnd(), p)) {
-        scrolling_ = true;
-        top_ = vscroll_.pos();
-        SetCapture(hwnd());
-        invalidate();
-        return;
-    }
     UINT flags = 0;
     Node* n = hit(p, &flags);
     if (n && flags == TVHT_ONITEMBUTTON) {
@@ -413,8 +400,6 @@ void TreeView::stylus_up(POINT) {
     bool was_down = down_;
     down_ = false;
     hold_.end(hwnd());
-    scrolling_ = false;
-    vscroll_.stylus_up();
     if (GetCapture() == hwnd())
         ReleaseCapture();
     if (!was_down || hold_.fired() || !alive())
@@ -483,9 +468,9 @@ void TreeView::paint() {
     if (images_)
         ImageList_GetIconSize(images_, &cx, &cy);
     COLORREF line_color = sys(COLOR_BTNSHADOW);
-    for (size_t r = static_cast<size_t>(top_); r < v.size(); ++r) {
+    for (size_t r = static_cast<size_t>(top()); r < v.size(); ++r) {
         Node* n = v[r];
-        int y = (static_cast<int>(r) - top_) * h;
+        int y = (static_cast<int>(r) - top()) * h;
         if (y >= rc.bottom)
             break;
         int x = indent_of(n);
@@ -537,7 +522,7 @@ void TreeView::paint() {
         draw_text(hdc, font(), t, text_box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
                   show ? sys(COLOR_HIGHLIGHTTEXT) : ink);
     }
-    vscroll_.paint(hwnd());
+    rows_.paint(hwnd());
 }
 
 DWORD TreeView::held_item() {
@@ -550,6 +535,11 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
         update_scroll();
         return 0;
+    case WM_SETFONT: { // the rows' height follows the font
+        LRESULT r = ScrolledItemsWindow::handle(msg, wp, lp);
+        update_scroll();
+        return r;
+    }
     case WM_DESTROY:
         remove(&root_);
         return 0;
@@ -561,7 +551,7 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         auto h = reinterpret_cast<HTREEITEM>(lp);
         if (!h || h == TVI_ROOT) {
             remove(&root_);
-            top_ = 0;
+            rows_.set_top(0);
             update_scroll();
             return TRUE;
         }
@@ -611,7 +601,7 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         }
         case TVGN_FIRSTVISIBLE:
-            out = static_cast<size_t>(top_) < v.size() ? v[static_cast<size_t>(top_)] : nullptr;
+            out = static_cast<size_t>(top()) < v.size() ? v[static_cast<size_t>(top())] : nullptr;
             break;
         case TVGN_NEXTVISIBLE:
         case TVGN_PREVIOUSVISIBLE: {
@@ -643,8 +633,7 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == TVGN_FIRSTVISIBLE) {
             if (n) {
                 ensure_visible(n);
-                top_ = std::max(0, row_of(n));
-                update_scroll();
+                rows_.set_top(std::max(0, row_of(n)));
                 invalidate();
             }
             return TRUE;
@@ -714,7 +703,7 @@ LRESULT TreeView::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case TVM_GETCOUNT:
         return static_cast<LRESULT>(live_.size());
     case TVM_GETVISIBLECOUNT:
-        return std::max(1, static_cast<int>(client().bottom) / row_height());
+        return rows_per_page();
     case TVM_SETIMAGELIST: {
         HIMAGELIST* slot = wp == TVSIL_STATE ? &state_images_ : &images_;
         HIMAGELIST old = *slot;
