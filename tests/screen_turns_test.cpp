@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/host/standard_handheld.h"
 #include "platform/kernel/registry.h"
 #include "platform/shell/taskbar.h"
 #include "platform/testing/reference_image.h"
-#include "platform/gdi/gdi.h"
 #include "platform/user/dialogs/message_box_window.h"
 #include "platform/user/menus/menus.h"
 #include "platform/user/stored_orientation.h"

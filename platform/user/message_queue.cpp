@@ -96,8 +96,7 @@ Taken look(Lock& lock, Queue& q, const MessageFilter& f, bool remove, MSG* out) 
                     // A window that takes no activation (a popup menu) stays out of the front
                     // when tapped: the window in front keeps its place and its bars.
                     Window* top = top_level_of(find_locked(out->hwnd));
-                    if (top && state().active != top->handle &&
-                        !(top->ex_style & WS_EX_NOACTIVATE))
+                    if (top && state().active != top->handle && !(top->ex_style & WS_EX_NOACTIVATE))
                         taken.click_activate = top->handle;
                 }
             }
