@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/user/menus/menus.h"
@@ -186,6 +187,29 @@ void ProgramTest::TapWindow(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     Tap(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+void ProgramTest::HoldOnPanel(POINT portrait, const std::wstring& item) {
+    RECT panel{};
+    std::vector<HWND> pending{Frame()->m_hWnd};
+    while (!pending.empty()) {
+        HWND window = pending.back();
+        pending.pop_back();
+        for (const auto& child : handheld::user::child_windows(window)) {
+            const RECT& r = child.rect;
+            const SIZE size{r.right - r.left, r.bottom - r.top};
+            if (child.visible &&
+                ((size.cx == 240 && size.cy == 270) || (size.cx == 270 && size.cy == 240)))
+                panel = r;
+            pending.push_back(child.hwnd);
+        }
+    }
+    ASSERT_NE(panel.right, 0) << "the panel is shown";
+    const bool portraitScreen = GetSystemMetrics(SM_CXSCREEN) == 240;
+    const POINT at = portraitScreen ? portrait : POINT{portrait.y, 240 - portrait.x};
+    driver_.respond(L"popup_menu", handheld::menus::choose(item));
+    driver_.respond(L"gesture", [](const handheld::responders::Prompt&) { return 1; });
+    Tap(POINT{panel.left + at.x, panel.top + at.y});
 }
 
 void ProgramTest::ChooseFromMenu(const std::wstring& item) {

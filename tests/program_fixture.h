@@ -81,6 +81,10 @@ class ProgramTest : public ::testing::Test {
     void TapWindow(HWND window);
     // Opens the main menu from its button and chooses the item with that text.
     void ChooseFromMenu(const std::wstring& item);
+    // A tap-and-hold on the panel of buttons at a point of its portrait layout, choosing that
+    // item of the panel's menu; in landscape the panel shows that layout turned a quarter turn
+    // (the portrait x runs upwards).
+    void HoldOnPanel(POINT portrait, const std::wstring& item);
 
     // The "Settings" sheet, or null; the control of that id on its visible page, or null; a tap
     // on the tab of its page at that index.

@@ -39,6 +39,7 @@ class ScreensFit : public ProgramTest,
   public:
     using ProgramTest::driver_;
     using ProgramTest::FrameControl;
+    using ProgramTest::HoldOnPanel;
     using ProgramTest::SettingsControl;
     using ProgramTest::TapWindow;
 
@@ -91,30 +92,6 @@ class ScreensFit : public ProgramTest,
     void Menu(const std::wstring& item) {
         driver_.respond(L"popup_menu", handheld::menus::choose(item));
         TapWindow(FrameControl(ID_MENU_BUTTON));
-    }
-
-    // A tap-and-hold on the panel of buttons at a point of its portrait layout; in landscape the
-    // panel shows that layout turned a quarter turn (the portrait x runs upwards).
-    void HoldOnPanel(POINT portrait, const std::wstring& item) {
-        RECT panel{};
-        std::vector<HWND> pending{Frame()->m_hWnd};
-        while (!pending.empty()) {
-            HWND window = pending.back();
-            pending.pop_back();
-            for (const auto& child : handheld::user::child_windows(window)) {
-                const RECT& r = child.rect;
-                const SIZE size{r.right - r.left, r.bottom - r.top};
-                if (child.visible &&
-                    ((size.cx == 240 && size.cy == 270) || (size.cx == 270 && size.cy == 240)))
-                    panel = r;
-                pending.push_back(child.hwnd);
-            }
-        }
-        ASSERT_NE(panel.right, 0) << "the panel is shown";
-        const POINT at = Portrait() ? portrait : POINT{portrait.y, 240 - portrait.x};
-        driver_.respond(L"popup_menu", handheld::menus::choose(item));
-        driver_.respond(L"gesture", [](const handheld::responders::Prompt&) { return 1; });
-        Tap(POINT{panel.left + at.x, panel.top + at.y});
     }
 
     HWND SelectDevice() {

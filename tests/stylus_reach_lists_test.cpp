@@ -142,30 +142,6 @@ class ListsBothWays : public ProgramTest, public ::testing::WithParamInterface<O
         WriteQuietConfiguration({L"TV", L"Receiver"}, L"TV");
     }
 
-    // A tap-and-hold on the panel at a point of the portrait layout (turned with the screen)
-    // choosing that item of the panel's menu.
-    void HoldOnPanel(POINT portrait, const std::wstring& item) {
-        RECT panel{};
-        std::vector<HWND> pending{Frame()->m_hWnd};
-        while (!pending.empty()) {
-            HWND window = pending.back();
-            pending.pop_back();
-            for (const auto& child : handheld::user::child_windows(window)) {
-                const SIZE size{child.rect.right - child.rect.left,
-                                child.rect.bottom - child.rect.top};
-                if (child.visible &&
-                    ((size.cx == 240 && size.cy == 270) || (size.cx == 270 && size.cy == 240)))
-                    panel = child.rect;
-                pending.push_back(child.hwnd);
-            }
-        }
-        ASSERT_NE(panel.right, 0) << "the panel is shown";
-        const POINT at = Portrait() ? portrait : POINT{portrait.y, 240 - portrait.x};
-        driver_.respond(L"popup_menu", handheld::menus::choose(item));
-        driver_.respond(L"gesture", [](const handheld::responders::Prompt&) { return 1; });
-        Tap(POINT{panel.left + at.x, panel.top + at.y});
-    }
-
     HWND FileBrowser() const {
         auto found = driver_.find_window(L"", std::wstring(L"Open"));
         return found ? found->hwnd : nullptr;
