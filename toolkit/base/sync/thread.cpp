@@ -42,6 +42,9 @@ Thread::~Thread() {
 // start looks up while the object is whole. Both compilers the project builds with follow the
 // Itanium C++ ABI: a pointer to a virtual member function holds 1 + the byte offset of its
 // vtable slot, and the slot holds a function taking the object as its first argument.
+#if !defined(__GXX_ABI_VERSION)
+#error "Thread::final_run reads run's vtable slot as the Itanium C++ ABI lays it out"
+#endif
 Thread::RunEntry Thread::final_run() {
     struct MemberPointer {
         uintptr_t slot_offset_plus_one;
