@@ -451,7 +451,7 @@ namespace {
 
 // About over the remote, turned while it is open, looks as About opened in the new orientation,
 // and a handheld keeps the orientation it was last turned to for the program's next start.
-class AboutTurns : public ScreenTurns {
+class ScreenTurnsWithAbout : public ScreenTurns {
   protected:
     void OpenAbout() {
         ChooseFromMenuHere(L"About");
@@ -504,7 +504,7 @@ class AboutTurns : public ScreenTurns {
     }
 };
 
-TEST_F(AboutTurns, AboutTurnedEitherWayLooksAsAboutOpenedInTheNewOrientation) {
+TEST_F(ScreenTurnsWithAbout, AboutTurnedEitherWayLooksAsAboutOpenedInTheNewOrientation) {
     const ScreenShot portrait = AboutOpenedIn(Orientation::portrait, "about_portrait.png");
     const ScreenShot landscape = AboutOpenedIn(Orientation::landscape, "about_landscape.png");
     struct Turn {
@@ -531,7 +531,7 @@ TEST_F(AboutTurns, AboutTurnedEitherWayLooksAsAboutOpenedInTheNewOrientation) {
     }
 }
 
-TEST_F(AboutTurns, AHandheldLastTurnedToLandscapeStartsTheProgramInLandscape) {
+TEST_F(ScreenTurnsWithAbout, AHandheldLastTurnedToLandscapeStartsTheProgramInLandscape) {
     const ScreenShot portraitRemote = FreshRemote(Orientation::portrait);
     const ScreenShot landscapeRemote = FreshRemote(Orientation::landscape);
     driver_.rotate(Orientation::portrait);
