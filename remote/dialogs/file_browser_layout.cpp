@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/shell/shell.h"
-
 namespace {
 
 enum class HeightOrientation { none, portrait, landscape };
@@ -45,29 +43,13 @@ HeightOrientation GetHeightOrientation() {
     return HeightOrientation::none;
 }
 
-// Where the dialog's menu bar begins, in its client coordinates (the client's bottom without a
-// shown bar).
-LONG UsableBottom(HWND dialog) {
-    RECT client{};
-    GetClientRect(dialog, &client);
-    HWND bar = SHFindMenuBar(dialog);
-    // Asked while the dialog itself may not be shown yet: the bar's own style says.
-    if (!bar || !(GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE))
-        return client.bottom;
-    RECT r{};
-    GetWindowRect(bar, &r);
-    POINT top{r.left, r.top};
-    ScreenToClient(dialog, &top);
-    return std::clamp<LONG>(top.y, 0, client.bottom);
-}
-
-// A place is cut to the dialog's client area above its menu bar: the file list's and the
-// folder tree's own places reach past it, which hid their last rows and their scroll arrows.
+// A place is cut to the dialog's client area: the file list's own place reaches a few pixels
+// past it, which hid its bottom edge and its scroll arrow.
 void Place(HWND dialog, HWND control, const RECT& r) {
     RECT client{};
     GetClientRect(dialog, &client);
     LONG width = std::max<LONG>(0, std::min<LONG>(r.right, client.right - r.left));
-    LONG height = std::max<LONG>(0, std::min<LONG>(r.bottom, UsableBottom(dialog) - r.top));
+    LONG height = std::max<LONG>(0, std::min<LONG>(r.bottom, client.bottom - r.top));
     MoveWindow(control, r.left, r.top, width, height, TRUE);
 }
 
