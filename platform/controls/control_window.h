@@ -37,6 +37,12 @@ class ControlWindow {
     bool focused() const { return GetFocus() == hwnd_; }
     // False once the window was destroyed; a handler checks it after every notification.
     bool alive() const { return !destroyed_; }
+    // A tap focuses the control first; false when it did not survive the focus change.
+    bool focus_for_tap() {
+        if (!focused())
+            SetFocus(hwnd_);
+        return alive();
+    }
     HFONT font() const;
     std::wstring text() const;
     void invalidate() const { InvalidateRect(hwnd_, nullptr, FALSE); }

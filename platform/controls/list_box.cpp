@@ -225,11 +225,8 @@ void ListBox::stylus_down(UINT msg, POINT p, WPARAM keys) {
             select(i);
         return;
     }
-    if (!focused()) {
-        SetFocus(hwnd());
-        if (!alive())
-            return;
-    }
+    if (!focus_for_tap())
+        return;
     if (rows_.stylus_down(hwnd(), p)) {
         SetCapture(hwnd());
         invalidate();

@@ -75,11 +75,8 @@ LRESULT ScrolledItemsWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (!focused()) {
-            SetFocus(hwnd());
-            if (!alive())
-                return 0;
-        }
+        if (!focus_for_tap())
+            return 0;
         if (rows_.stylus_down(hwnd(), p)) {
             SetCapture(hwnd());
             invalidate();

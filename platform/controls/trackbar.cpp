@@ -242,11 +242,8 @@ LRESULT Trackbar::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (!focused()) {
-            SetFocus(hwnd());
-            if (!alive())
-                return 0;
-        }
+        if (!focus_for_tap())
+            return 0;
         RECT t = thumb();
         SetCapture(hwnd());
         if (p.x >= t.left && p.x < t.right && p.y >= t.top && p.y < t.bottom) {
