@@ -92,6 +92,10 @@ class CQuilApp : public CWinApp {
     void TellCurrentCannotBeOpened();
     // Whether the main frame shows the current device's own file.
     BOOL IsCurrentDeviceShown();
+    // The current device's file path without its ending, in the program's "Devices" folder.
+    CString CurrentDeviceBase();
+    // Whether the current device has a .qdv or a .ccf file there.
+    BOOL CurrentDeviceHasFile();
     // After a switch away from `left`: shows the current device; when it has no file, runs
     // "Select device" until one is shown or the user cancels.
     void OpenSwitchedDevice(const CString& left);

@@ -107,7 +107,7 @@ BOOL CQuilApp::IsCurrentDeviceShown() {
     if (!IsDeviceShown())
         return FALSE;
     const CString& shown = static_cast<CQuilDoc*>(GetMainFrame()->GetActiveDocument())->GetPath();
-    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
+    CString base = CurrentDeviceBase();
     return shown.CompareNoCase(base + L".qdv") == 0 || shown.CompareNoCase(base + L".ccf") == 0;
 }
 
@@ -147,12 +147,19 @@ BOOL CQuilApp::OpenDeviceFile() {
     return FALSE;
 }
 
+CString CQuilApp::CurrentDeviceBase() {
+    return GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
+}
+
+BOOL CQuilApp::CurrentDeviceHasFile() {
+    CString base = CurrentDeviceBase();
+    return FileExists(base + L".qdv") || FileExists(base + L".ccf");
+}
+
 BOOL CQuilApp::OpenCurrentDevice() {
     if (OpenDeviceFile())
         return TRUE;
-    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
-    if (IsSafeDeviceName(GetCurrentDeviceName()) && !FileExists(base + L".qdv") &&
-        !FileExists(base + L".ccf")) {
+    if (IsSafeDeviceName(GetCurrentDeviceName()) && !CurrentDeviceHasFile()) {
         SaveAllModified();
         CloseAllDocuments(FALSE);
     }
@@ -168,9 +175,7 @@ void CQuilApp::OpenSwitchedDevice(const CString& left) {
     if (OpenDeviceFile())
         return;
     // A file that is there but cannot be shown leaves the device shown so far on the screen.
-    CString base = GetModuleFolder() + L"Devices\\" + GetCurrentDeviceName();
-    if (IsSafeDeviceName(GetCurrentDeviceName()) &&
-        (FileExists(base + L".qdv") || FileExists(base + L".ccf")))
+    if (IsSafeDeviceName(GetCurrentDeviceName()) && CurrentDeviceHasFile())
         return;
     // Without a file the user is told and chooses; the device shown so far stays until another
     // is shown, and cancelling keeps it, current again.
