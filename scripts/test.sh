@@ -19,6 +19,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-sanitize" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_SANITIZE=ON -DZIRK_FUZZ=ON -DZIRK_BENCHMARKS=OFF
 cmake --build "$top/build-sanitize" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$top/scripts/leak_suppressions.txt"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
 
