@@ -103,6 +103,12 @@ void FrontWindow::CloseHintInFront() {
     }
 }
 
+void FrontWindow::CloseHintsLeft() {
+    for (HWND hint : Hints())
+        PostMessageW(hint, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(driver_.run_clock_until([this] { return Hints().empty(); }));
+}
+
 std::vector<COLORREF> FrontWindow::Pixels(const RECT& part, const RECT& aside) {
     return Pixels(driver_.screen(), part, aside);
 }

@@ -27,6 +27,9 @@ class FrontWindow : public program_test::ProgramTest {
     std::vector<HWND> Hints() const;
     // A hint in front (one a dialog shows over itself when it opens) closed with its own button.
     void CloseHintInFront();
+    // Closes the hints left behind the remote, as their close button does, before the program
+    // ends: they would otherwise lie over the next start's screen.
+    void CloseHintsLeft();
     // The pixels of a part of the screen (or of a screen shot), row by row; those inside `aside`
     // count as black.
     std::vector<COLORREF> Pixels(const RECT& part, const RECT& aside = RECT{});

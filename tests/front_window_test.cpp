@@ -2,6 +2,7 @@
 // chosen brings its own title and "ok" to the top bar; no tap reaches the remote while About is
 // open; a hint or "Listening ..." leaves the remote's command bar visible and, for a hint,
 // reachable; and a turn of the screen leaves every window its own title, "ok" and bars.
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -75,6 +76,7 @@ TEST_F(FrontWindow, DialogsOpenedAfterAModeBringTheirTitleAndOkToTheTopBar) {
                         return;
                 }
             }
+            CloseHintsLeft();
             EXPECT_TRUE(ExitHere());
             app_.reset();
         }
@@ -175,6 +177,7 @@ TEST_F(FrontWindow, WhileAHintIsShownTheRemotesCommandBarTakesTheFirstTap) {
         TapTopBarOk();
         EXPECT_FALSE(IsWindow(chooser));
         EXPECT_EQ(Caption(), CString(L"Receiver"));
+        CloseHintsLeft();
         EXPECT_TRUE(ExitHere());
         app_.reset();
     }
@@ -237,7 +240,11 @@ TEST_F(FrontWindow, AfterATurnEveryWindowKeepsItsOwnTitleOkAndBars) {
         {"the device chooser", false, [this] { Tap(ControlCentre(ID_DEVICE_NAME)); },
          [this] { return TopDialog() != nullptr; }, true},
         {"a hint", true, [this] { TapMainMenuItem(L"Normal mode"); },
-         [this] { return !Hints().empty(); }, false},
+         [this] {
+             const std::vector<HWND> hints = Hints();
+             return std::find(hints.begin(), hints.end(), GetForegroundWindow()) != hints.end();
+         },
+         false},
         {"Settings", false, [this] { TapMainMenuItem(L"Settings..."); },
          [this] { return SettingsSheet() != nullptr; }, true},
         {"About", false, [this] { TapMainMenuItem(L"About"); }, [] { return about_form_open(); },
