@@ -166,16 +166,31 @@ BOOL CQuilApp::OpenCurrentDevice() {
     return FALSE;
 }
 
+CString CQuilApp::ShownDeviceName() const {
+    if (!IsDeviceShown())
+        return CString();
+    const CString& path = static_cast<CQuilDoc*>(GetMainFrame()->GetActiveDocument())->GetPath();
+    CString name = path.Mid(path.ReverseFind(L'\\') + 1);
+    int dot = name.ReverseFind(L'.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
+BOOL CQuilApp::RefuseUnshowableDevice() {
+    if (!IsDeviceShown() || !IsSafeDeviceName(GetCurrentDeviceName()) || !CurrentDeviceHasFile())
+        return FALSE;
+    TellCurrentCannotBeOpened();
+    m_devices.SetCurrentName(ShownDeviceName());
+    return TRUE;
+}
+
 void CQuilApp::SelectDevice(const CString& name) {
     m_devices.SetCurrentName(name);
-    OpenCurrentDevice();
+    if (!OpenCurrentDevice())
+        RefuseUnshowableDevice();
 }
 
 void CQuilApp::OpenSwitchedDevice(const CString& left) {
-    if (OpenDeviceFile())
-        return;
-    // A file that is there but cannot be shown leaves the device shown so far on the screen.
-    if (IsSafeDeviceName(GetCurrentDeviceName()) && CurrentDeviceHasFile())
+    if (OpenDeviceFile() || RefuseUnshowableDevice())
         return;
     // Without a file the user is told and chooses; the device shown so far stays until another
     // is shown, and cancelling keeps it, current again.
