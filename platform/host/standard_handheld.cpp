@@ -70,8 +70,7 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
         // handheld starts afresh: its drivers and keys are seeded below as on a first start.
         if (kept_as.empty())
             return fail(error, "the device root's registry cannot be read: " + reason);
-        std::cerr << "the device root's registry " << reason
-                  << "; starting with a fresh registry\n";
+        std::cerr << "registry: " << reason << "; starting with a fresh registry\n";
     }
     if (!has_active_drivers()) {
         if (!registry::load_text(standard_drivers_registry_text(), &reason))
