@@ -12,6 +12,7 @@
 #include "platform/kernel/registry.h"
 #include "platform/user/message_box.h"
 #include "remote/app/first_run.h"
+#include "remote/dialogs/chooser_dialog.h"
 #include "remote/model/button_layout.h"
 #include "tests/user_data_fixture.h"
 
@@ -89,6 +90,20 @@ class DataKept : public UserData {
             << "asked whether to replace it";
         EXPECT_EQ(TopDialog(), selection) << "Create device ended";
         return selection;
+    }
+
+    // The device name in the command bar opens the chooser; a tap on the item chooses it.
+    void ChooseByName(int item) {
+        Tap(POINT{40, 307});
+        HWND dialog = TopDialog();
+        ASSERT_TRUE(dialog) << "the device chooser";
+        HWND list = GetDlgItem(dialog, CChooserDialog::kListId);
+        RECT r{};
+        SendMessageW(list, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r));
+        POINT p{r.left + 10, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        Tap(p);
+        EXPECT_FALSE(TopDialog());
     }
 
     std::string Bytes(const std::wstring& path) const {
@@ -372,8 +387,8 @@ std::string RandomBytes(size_t count, unsigned seed) {
     return bytes;
 }
 
-// "next" onto a device whose file is there but cannot be shown: the user is told which, and the
-// device shown stays shown and current, also at the next start.
+// "next", or the device chosen by name, onto a device whose file is there but cannot be shown:
+// the user is told which, and the device shown stays shown and current, also at the next start.
 TEST_F(DataKept, SwitchingOntoAFileThatCannotBeShownNamesItAndKeepsTheDeviceShown) {
     std::string unknownKind = receiver_;
     unknownKind[5] = 7;
@@ -384,28 +399,34 @@ TEST_F(DataKept, SwitchingOntoAFileThatCannotBeShownNamesItAndKeepsTheDeviceShow
         {"a random CCF file", L"Broken.ccf", RandomBytes(4096, 2)},
     };
     for (const UnshowableFile& file : files) {
-        SCOPED_TRACE(file.what);
-        device_.write_file(kDevices + file.file, file.bytes);
-        WriteQuietConfiguration({L"Receiver", L"Broken"}, L"Receiver");
-        ASSERT_TRUE(Start());
-        CQuilView* view = View();
-        handheld::message_boxes::clear();
-        Tap(kNextButton);
-        EXPECT_EQ(Messages(), std::vector<std::wstring>{Wide(EnglishText("WAR_24")) + L"\nBroken"});
-        EXPECT_EQ(View(), view);
-        EXPECT_EQ(Caption(), CString(L"Receiver"));
-        EXPECT_EQ(app_->GetCurrentDeviceName(), CString(L"Receiver"));
-        ASSERT_TRUE(Exit());
-        EXPECT_EQ(ReadConfiguration()->GetCurrentName(), CString(L"Receiver"));
-        EXPECT_EQ(Bytes(kDevices + file.file), file.bytes);
-        EndRun();
-        handheld::message_boxes::clear();
-        ASSERT_TRUE(Start());
-        EXPECT_EQ(Caption(), CString(L"Receiver"));
-        EXPECT_TRUE(Messages().empty());
-        ASSERT_TRUE(Exit());
-        EndRun();
-        ASSERT_TRUE(DeleteFileW((kDevices + file.file).c_str()));
+        for (bool byName : {false, true}) {
+            SCOPED_TRACE(std::string(file.what) + (byName ? ", chosen by name" : ", next"));
+            device_.write_file(kDevices + file.file, file.bytes);
+            WriteQuietConfiguration({L"Receiver", L"Broken"}, L"Receiver");
+            ASSERT_TRUE(Start());
+            CQuilView* view = View();
+            handheld::message_boxes::clear();
+            if (byName)
+                ChooseByName(1);
+            else
+                Tap(kNextButton);
+            EXPECT_EQ(Messages(),
+                      std::vector<std::wstring>{Wide(EnglishText("WAR_24")) + L"\nBroken"});
+            EXPECT_EQ(View(), view);
+            EXPECT_EQ(Caption(), CString(L"Receiver"));
+            EXPECT_EQ(app_->GetCurrentDeviceName(), CString(L"Receiver"));
+            ASSERT_TRUE(Exit());
+            EXPECT_EQ(ReadConfiguration()->GetCurrentName(), CString(L"Receiver"));
+            EXPECT_EQ(Bytes(kDevices + file.file), file.bytes);
+            EndRun();
+            handheld::message_boxes::clear();
+            ASSERT_TRUE(Start());
+            EXPECT_EQ(Caption(), CString(L"Receiver"));
+            EXPECT_TRUE(Messages().empty());
+            ASSERT_TRUE(Exit());
+            EndRun();
+            ASSERT_TRUE(DeleteFileW((kDevices + file.file).c_str()));
+        }
     }
 }
 
