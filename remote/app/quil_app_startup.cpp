@@ -7,6 +7,7 @@
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
+#include "remote/dialogs/device_files.h"
 #include "remote/dialogs/program_panel_dialogs.h"
 #include "remote/dialogs/select_device_dlg.h"
 #include "remote/model/replacing_file.h"
@@ -170,9 +171,7 @@ CString CQuilApp::ShownDeviceName() const {
     if (!IsDeviceShown())
         return CString();
     const CString& path = static_cast<CQuilDoc*>(GetMainFrame()->GetActiveDocument())->GetPath();
-    CString name = path.Mid(path.ReverseFind(L'\\') + 1);
-    int dot = name.ReverseFind(L'.');
-    return dot > 0 ? name.Left(dot) : name;
+    return DeviceNameOfFile(path.Mid(path.ReverseFind(L'\\') + 1));
 }
 
 BOOL CQuilApp::RefuseUnshowableDevice() {
