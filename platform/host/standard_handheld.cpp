@@ -1,5 +1,6 @@
 #include "platform/host/standard_handheld.h"
 
+#include <iostream>
 #include <system_error>
 
 #include "platform/hardware/infrared.h"
@@ -63,8 +64,14 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
         return fail(error, "cannot use the device root " + handheld.root.string());
     device_root::set(handheld.root);
     std::string reason;
-    if (!registry::load(&reason))
-        return fail(error, "the device root's registry cannot be read: " + reason);
+    std::string kept_as;
+    if (!registry::load(&reason, &kept_as)) {
+        // A registry file that could not be read and is kept aside loses nothing when the
+        // handheld starts afresh: its drivers and keys are seeded below as on a first start.
+        if (kept_as.empty())
+            return fail(error, "the device root's registry cannot be read: " + reason);
+        std::cerr << "registry: " << reason << "; starting with a fresh registry\n";
+    }
     if (!has_active_drivers()) {
         if (!registry::load_text(standard_drivers_registry_text(), &reason))
             return fail(error, "cannot seed the registry: " + reason);

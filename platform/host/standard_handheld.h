@@ -28,8 +28,9 @@ struct StandardHandheld {
 // Sets the handheld up. On the first start of a root the registry is seeded with the handheld's
 // active drivers: an infrared port "COM3:" ("Infrared Port") and a serial port "COM1:" ("Serial
 // Cable"), and the shell's application buttons with their icon library (hardware_keys.h). The
-// screen is turned to the orientation the registry keeps (stored_orientation.h). False
-// (with the reason in *error) when the root cannot be used.
+// screen is turned to the orientation the registry keeps (stored_orientation.h). A registry file
+// that cannot be read is kept aside and the handheld starts with a fresh registry, saying so on
+// standard error. False (with the reason in *error) when the root cannot be used.
 bool start_standard_handheld(const StandardHandheld& handheld, std::string* error);
 
 // Makes the infrared output's folder when it is missing and opens the file for appending; false
