@@ -49,11 +49,12 @@ void InfraredLink::record(int32_t entry) {
 
 bool InfraredLink::receiver_level(int64_t now) const {
     return std::all_of(playing_.begin(), playing_.end(),
-                       [now](const ReceiverSchedule& s) { return s.level_at(now); });
+                       [now](const ReceiverSchedule& s) { return s.level_at(now); }) &&
+           learn_playing_.level_at(now);
 }
 
 std::optional<int64_t> InfraredLink::next_receiver_edge(int64_t now) const {
-    std::optional<int64_t> next;
+    std::optional<int64_t> next = learn_playing_.next_edge_after(now);
     for (const auto& schedule : playing_) {
         auto edge = schedule.next_edge_after(now);
         if (edge && (!next || *edge < *next))
@@ -77,13 +78,12 @@ void InfraredLink::receiver_polled(int64_t now) {
         return;
     learn_input_played_ = true;
     constexpr int64_t lead_ns = 1'000'000;
-    if (learn_input_file_.empty()) {
-        play(ReceiverSchedule(learn_input_, learn_carrier_hz_, now + lead_ns));
-        return;
-    }
-    auto entries = read_learn_input_file();
-    if (!entries.empty())
-        play(ReceiverSchedule(entries, learn_carrier_hz_, now + lead_ns));
+    // What the last learn heard and did not keep (the rest of a held button) stops: each learn
+    // hears its own recording alone, as each press of a remote is its own.
+    std::vector<int32_t> entries =
+        learn_input_file_.empty() ? learn_input_ : read_learn_input_file();
+    learn_playing_ = entries.empty() ? ReceiverSchedule()
+                                     : ReceiverSchedule(entries, learn_carrier_hz_, now + lead_ns);
 }
 
 std::vector<int32_t> InfraredLink::read_learn_input_file() const {
@@ -161,6 +161,7 @@ void InfraredLink::reset() {
     edges_.clear();
     decoder_.reset();
     playing_.clear();
+    learn_playing_ = ReceiverSchedule();
     set_learn_input({}, 0);
     set_output_file({}, nullptr);
 }

@@ -51,6 +51,7 @@ class InfraredLink {
     std::filesystem::path output_path_;
     bool output_failed_ = false;
     std::vector<ReceiverSchedule> playing_;
+    ReceiverSchedule learn_playing_; // the learn input as the last listening plays it
     std::vector<int32_t> learn_input_;
     std::filesystem::path learn_input_file_;
     uint32_t learn_carrier_hz_ = 0;

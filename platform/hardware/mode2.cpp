@@ -104,12 +104,14 @@ std::optional<Recording> parse_recording(std::string_view text, std::string* err
                     " is neither \"pulse N\" nor \"space N\": \"" + shown_line(line) + "\"";
             return false;
         }
-        if (*entry != 0)
+        // Silence before the first pulse is the time the tool waited, not part of the signal:
+        // a capture tool starts with the time since its device was opened, often seconds.
+        if (*entry > 0 || (*entry < 0 && !recording.entries.empty()))
             recording.entries.push_back(*entry);
         return true;
     });
     if (whole && recording.entries.empty()) {
-        fault = "it holds no pulse or space";
+        fault = "it holds no pulse";
         if (recording.skipped_lines)
             fault += " (its first line reads \"" + recording.first_skipped + "\")";
     }

@@ -27,10 +27,10 @@ struct Recording {
 };
 
 // Reads the text as parse does, except that the lines before the first line whose word is
-// `pulse` or `space` are skipped and counted (blank and '#' lines are skipped without a count).
+// `pulse` or `space` are skipped and counted (blank and '#' lines are skipped without a count),
+// and that spaces before the first pulse are left out: the signal starts with its first pulse.
 // Nothing (with the reason in *error, naming the line and its number) when a later line is no
-// duration, a `pulse`/`space` line is malformed, or the text holds no pulse or space of any
-// length.
+// duration, a `pulse`/`space` line is malformed, or the text holds no pulse of any length.
 std::optional<Recording> parse_recording(std::string_view text, std::string* error = nullptr);
 
 // A line of outside text fit for a one-line message: cut to a sane length, control characters

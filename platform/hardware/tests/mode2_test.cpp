@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "Using driver default on device /dev/lirc0"},
         RecordingCase{"# made by hand\n\nTrying device: /dev/lirc0\ntimeout 120000\n"
-                      "space 16000\npulse 889\ntimeout 30000\n",
-                      {-16000, 889, -30000},
+                      "space 16777215\npulse 889\ntimeout 30000\n",
+                      {889, -30000},
                       2,
                       "Trying device: /dev/lirc0"},
         RecordingCase{"header\x1b[2J\tbell\x07\npulse 5\n", {5}, 1, "header?[2J?bell?"},
@@ -85,12 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       0,
                       "line 2 is neither \"pulse N\" nor \"space N\": \"pulse nine\""},
-        RecordingCase{"", {}, 0, "it holds no pulse or space"},
-        RecordingCase{"pulse 0\nspace 0\n", {}, 0, "it holds no pulse or space"},
+        RecordingCase{"", {}, 0, "it holds no pulse"},
+        RecordingCase{"pulse 0\nspace 0\n", {}, 0, "it holds no pulse"},
+        RecordingCase{"space 500\nspace 600\n", {}, 0, "it holds no pulse"},
         RecordingCase{"\nUsing driver default on device /dev/lirc0\ntimeout 1\n",
                       {},
                       0,
-                      "it holds no pulse or space (its first line reads \"Using driver default "
+                      "it holds no pulse (its first line reads \"Using driver default "
                       "on device /dev/lirc0\")"}));
 
 TEST(Mode2Recording, ShowsALongLineCut) {
