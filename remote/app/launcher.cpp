@@ -74,8 +74,8 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
         auto desktop = std::make_unique<handheld::host::DesktopPresenter>(
             handheld::host::DesktopPresenter::Options{});
         if (!desktop->ok())
-            return Fail("there is no display to open the program's window on; run it with "
-                        "--headless to keep the screen in memory");
+            return Fail(desktop->why_not_shown() +
+                        "; run it with --headless to keep the screen in memory");
         shown = std::move(desktop);
     }
     if (!handheld::host::start_standard_handheld(handheld, &error))
