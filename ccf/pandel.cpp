@@ -65,6 +65,15 @@ int WINAPI CCFInitUI(HWND parent, LPCWSTR path, int showControlPanel) {
                             CRect(0, 0, 0, 0), s.host.get(), 0);
 }
 
+int WINAPI CCFCanShowFile(LPCWSTR path) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CCFMappedFile file;
+    if (file.Open(path) != CCFMappedFile::OpenResult::kOpened)
+        return 0;
+    std::unique_ptr<CCFFile> tree = CreateCCFFile(file.Data(), file.Size());
+    return tree && tree->NewListIterator()->IsValid() ? 1 : 0;
+}
+
 int WINAPI CCFMakeDeviceAndMacroNameList(CCFAddNameCallback add) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const Loaded& s = State();

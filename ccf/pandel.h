@@ -19,6 +19,9 @@ typedef void (*CCFAddNameCallback)(LPCWSTR name);
  * Device and Macro when showControlPanel is non-zero), releasing a file loaded before. Non-zero
  * on success; -1 when the file cannot be opened; 0 when it cannot be read or shown. */
 PANDEL_API int WINAPI CCFInitUI(HWND parent, LPCWSTR path, int showControlPanel);
+/* Whether the file at `path` can be shown: it opens and holds at least one home, device or
+ * macro. The file loaded for showing, if any, stays as it is. */
+PANDEL_API int WINAPI CCFCanShowFile(LPCWSTR path);
 /* Releases the screen, the file and the wrapper of the host window (which stays). Always 0. */
 PANDEL_API int WINAPI CCFDeinitUI(void);
 /* Calls add with every name: homes, then devices, then macros, each in file order. Non-zero

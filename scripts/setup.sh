@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian 12 machine, only what is missing.
-# When another install or update holds the package manager's lock, waits for it for at most
-# ZIRK_APT_LOCK_WAIT seconds (default 300), then gives up with a clear message.
+# When another install or update holds the package manager's lock, says so once and waits for
+# it for at most ZIRK_APT_LOCK_WAIT seconds (default 300), then gives up with a clear message.
 set -euo pipefail
 
 packages=(
@@ -28,14 +28,26 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 
 # apt-get waits for the dpkg lock by itself (DPkg::Lock::Timeout); the package lists' lock it
-# does not wait for, so a run that fails on a lock is tried again until the time is up.
+# does not wait for, so a run that fails on a lock is tried again until the time is up. The first
+# try does not wait, so that a held lock is said once, with what holds it, before any waiting;
+# the tries after it keep apt-get's own lock messages to themselves.
+lock_said=0
 apt_get() {
-    local deadline=$((SECONDS + lock_wait)) log status
+    local deadline=$((SECONDS + lock_wait)) log status timeout holder waited=0
     log=$(mktemp)
     while :; do
         status=0
-        "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) \
-            "$@" 2>&1 | tee "$log" || status=$?
+        timeout=0
+        [ "$waited" -eq 0 ] || timeout=$((deadline > SECONDS ? deadline - SECONDS : 0))
+        if [ "$lock_said" -eq 0 ]; then
+            "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=$timeout "$@" 2>&1 | tee "$log" ||
+                status=$?
+        else
+            "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=$timeout "$@" >"$log" 2>&1 ||
+                status=$?
+            grep -q -e "Could not get lock" -e "Unable to acquire" -e "Unable to lock" "$log" ||
+                cat "$log"
+        fi
         if [ "$status" -eq 0 ]; then
             rm -f "$log"
             return 0
@@ -53,8 +65,15 @@ apt_get() {
                 "ZIRK_APT_LOCK_WAIT=SECONDS." >&2
             exit 1
         fi
-        echo "setup: the package manager is busy; trying again in 5 seconds." >&2
-        sleep 5
+        if [ "$lock_said" -eq 0 ]; then
+            holder=$(grep -o -m1 "held by process [0-9]* ([^)]*)" "$log" || true)
+            echo "setup: another install or update${holder:+ (the lock is $holder)} holds the" \
+                "package manager's lock; waiting up to $lock_wait seconds" \
+                "(ZIRK_APT_LOCK_WAIT) for it to finish, to install: ${missing[*]}" >&2
+            lock_said=1
+        fi
+        waited=1
+        sleep 2
     done
 }
 

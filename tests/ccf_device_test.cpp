@@ -127,7 +127,8 @@ TEST_F(CcfDevice, ADamagedFileShowsAMessageAndThePreviousDeviceStays) {
     driver_.run_until_idle();
     const auto boxes = handheld::message_boxes::shown();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, L"This CCF file is damaged and cannot be shown.");
+    EXPECT_EQ(boxes[0].text, L"This device can't be opened:\nBroken");
+    EXPECT_EQ(app_->GetCurrentDeviceName(), CString(L"Receiver"));
     EXPECT_EQ(View(), view);
     EXPECT_EQ(Caption(), CString(L"Receiver"));
     EXPECT_TRUE(Exit());

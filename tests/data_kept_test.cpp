@@ -1,11 +1,18 @@
 // No user data is lost through the running program: a device the user replaced stays replaced, a
 // damaged device file keeps its bytes, a save that fails is told, a switch onto a device whose
 // file is gone lets the user choose, and the language file holds the texts it is made from.
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "platform/host/standard_handheld.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/registry.h"
 #include "platform/user/message_box.h"
+#include "remote/app/first_run.h"
+#include "remote/dialogs/chooser_dialog.h"
 #include "remote/model/button_layout.h"
 #include "tests/user_data_fixture.h"
 
@@ -27,6 +34,33 @@ std::string EnglishText(const std::string& key) {
 
 std::wstring Wide(const std::string& ascii) {
     return std::wstring(ascii.begin(), ascii.end());
+}
+
+// English.txt's lines, each changed by `change`, in the form the program reads a language file.
+std::string LanguageFile(std::string (*change)(const std::string& line)) {
+    const char* source = std::getenv("ZIRK_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/resources/lang/English.txt");
+    std::string bytes("\xFF\xFE", 2);
+    std::string line;
+    while (std::getline(in, line)) {
+        for (char c : change(line) + "\r\n")
+            bytes += std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 bool StartsWith(const std::wstring& text, const std::string& start) {
@@ -56,6 +90,20 @@ class DataKept : public UserData {
             << "asked whether to replace it";
         EXPECT_EQ(TopDialog(), selection) << "Create device ended";
         return selection;
+    }
+
+    // The device name in the command bar opens the chooser; a tap on the item chooses it.
+    void ChooseByName(int item) {
+        Tap(POINT{40, 307});
+        HWND dialog = TopDialog();
+        ASSERT_TRUE(dialog) << "the device chooser";
+        HWND list = GetDlgItem(dialog, CChooserDialog::kListId);
+        RECT r{};
+        SendMessageW(list, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r));
+        POINT p{r.left + 10, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        Tap(p);
+        EXPECT_FALSE(TopDialog());
     }
 
     std::string Bytes(const std::wstring& path) const {
@@ -154,28 +202,254 @@ TEST_F(DataKept, ADamagedDeviceFileKeepsItsBytesAndTheUserIsTold) {
     EXPECT_EQ(Messages().size(), 1u);
 }
 
-// A damaged file whose earlier damaged copy is still beside it: neither is written over, and the
-// save that cannot be made is told.
-TEST_F(DataKept, ADamagedDeviceFileIsNotWrittenOverWhenItsBytesCannotBeKept) {
+// Where the receiver's "1" is in portrait, in the panel below the top bar.
+constexpr POINT kKeyOne{24, 45};
+
+struct DamagedAgain {
+    const char* what;
+    // The damage done to the receiver's file.
+    std::string (*damage)(const std::string& file);
+    // What a copy left earlier holds, and the ending it has; none when `earlier` is null.
+    const char* earlier;
+    const wchar_t* earlierEnding;
+    // The ending the new copy is kept under.
+    const wchar_t* keptEnding;
+};
+
+std::string CutShort(const std::string& file) {
+    return file.substr(0, file.size() - 3);
+}
+
+// A device file whose bytes a copy beside it cannot take: the copy goes under a new name, the
+// user is told it, the code learned next is saved, and no byte kept before is lost.
+TEST_F(DataKept, ADamagedDeviceIsKeptUnderANewNameAndTheCodeLearnedNextIsSaved) {
+    SKIP_WITHOUT_NEC_REMOTE();
+    const DamagedAgain cases[] = {
+        {"damaged a second time", CutShort, "first damage", L".damaged", L".damaged-2"},
+        {"a copy left by a deleted device of that name", CutShort, "ZCR a deleted device",
+         L".damaged", L".damaged-2"},
+        {"a 0-byte copy left by a write killed at its start", CutShort, "", L".damaged",
+         L".damaged-2"},
+        {"a half copy left by a write killed before its rename", CutShort, "ZCR", L".damaged.new",
+         L".damaged"},
+        {"bytes added after the last button", [](const std::string& file) { return file + "xyz"; },
+         nullptr, nullptr, L".damaged"},
+    };
+    const std::wstring path = DevicePath(L"Receiver");
+    for (const DamagedAgain& road : cases) {
+        SCOPED_TRACE(road.what);
+        const std::string damaged = road.damage(receiver_);
+        device_.write_file(path, damaged);
+        if (road.earlier)
+            device_.write_file(path + road.earlierEnding, road.earlier);
+        WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
+        handheld::message_boxes::clear();
+
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Caption(), CString(L"Receiver"));
+        EXPECT_EQ(Messages(),
+                  std::vector<std::wstring>{Wide(EnglishText("WAR_25")) + L"\nReceiver\n" +
+                                            Wide(EnglishText("WAR_27")) + L"\nReceiver.qdv" +
+                                            road.keptEnding});
+        EXPECT_EQ(Bytes(path + road.keptEnding), damaged);
+        Tap(kNextButton);
+        Tap(kPreviousButton);
+        app_->SetShowHints(FALSE);
+        handheld::infrared::set_learn_input(
+            tarvel_test::HeldButton(remote_, NecKeyCode(remote_, "KEY_1"), 2),
+            static_cast<uint32_t>(remote_.frequency));
+        ChooseFromMenu(L"Learning mode");
+        Tap(kKeyOne);
+        handheld::infrared::set_learn_input({}, 0);
+        ChooseFromMenu(L"Normal mode");
+        ASSERT_TRUE(Exit());
+        EXPECT_EQ(driver_.exit_code(), 0);
+        EXPECT_EQ(Messages().size(), 1u) << "told once; every save was made";
+        if (road.earlier && std::wstring(road.earlierEnding) != L".damaged.new") {
+            EXPECT_EQ(Bytes(path + road.earlierEnding), road.earlier);
+        }
+        EXPECT_EQ(Bytes(path + road.keptEnding), damaged);
+        EndRun();
+
+        handheld::message_boxes::clear();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Caption(), CString(L"Receiver"));
+        EXPECT_TRUE(Messages().empty()) << "the device was saved whole";
+        handheld::infrared::clear_output();
+        Tap(kKeyOne);
+        EXPECT_EQ(DecodeNec(handheld::infrared::emitted()), Expected("KEY_1"));
+        ASSERT_TRUE(Exit());
+        EndRun();
+        for (const wchar_t* ending : {L".damaged", L".damaged-2", L".damaged.new"})
+            DeleteFileW((path + ending).c_str());
+    }
+}
+
+// No copy of a damaged file can be made (each new file would go where a folder stands): the
+// user is told that, the file is never written over, and each save refused is told.
+TEST_F(DataKept, ADamagedDeviceFileIsNotWrittenOverWhenNoCopyCanBeMade) {
     std::string damaged = device_.read_file(DevicePath(L"Player"));
     damaged[kLayoutHeaderSize] = static_cast<char>(damaged[kLayoutHeaderSize] ^ 0xFF);
     device_.write_file(DevicePath(L"Player"), damaged);
     const std::wstring kept = DevicePath(L"Player") + L".damaged";
-    device_.write_file(kept, "an earlier damaged file");
+    ASSERT_TRUE(CreateDirectoryW((kept + L".new").c_str(), nullptr));
     WriteQuietConfiguration({L"Receiver", L"Player"}, L"Player");
     handheld::message_boxes::clear();
 
     ASSERT_TRUE(Start());
     EXPECT_EQ(Caption(), CString(L"Player"));
+    ChooseFromMenu(L"Learning mode");
     Tap(kNextButton);
     EXPECT_EQ(Caption(), CString(L"Receiver"));
-    auto messages = Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(StartsWith(messages[0], EnglishText("WAR_25")));
-    EXPECT_EQ(messages[1], Wide(EnglishText("WAR_22")));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::wstring>{
+                  Wide(EnglishText("WAR_25")) + L"\nPlayer\n" + Wide(EnglishText("WAR_28")),
+                  Wide(EnglishText("WAR_22")),
+              }));
     ASSERT_TRUE(Exit());
     EXPECT_EQ(Bytes(DevicePath(L"Player")), damaged);
-    EXPECT_EQ(Bytes(kept), "an earlier damaged file");
+    EXPECT_FALSE(device_.exists(kept));
+}
+
+// The configuration written by the fixture, cut or with a length byte changed, as a file the
+// program may meet.
+struct DamagedConfiguration {
+    std::string what;
+    std::string bytes;
+};
+
+// Whether `part` is `whole` or a start of it.
+bool IsStartOf(const std::vector<CString>& part, const std::vector<CString>& whole) {
+    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// A damaged configuration keeps its bytes beside it before it is written over; the user is told
+// once, and the program starts with the devices that could be read.
+TEST_F(DataKept, ADamagedConfigurationKeepsItsBytesAndTheProgramStartsWithWhatCouldBeRead) {
+    WriteQuietConfiguration({L"Receiver", L"Player"}, L"Player");
+    const std::string whole = Bytes(ConfigurationPath());
+    const std::vector<CString> names{L"Receiver", L"Player"};
+    std::vector<DamagedConfiguration> damages;
+    for (size_t length = 0; length < whole.size(); length += 8)
+        damages.push_back({"cut to " + std::to_string(length), whole.substr(0, length)});
+    // The device count, then the current name's length, flipped.
+    for (size_t at : {6, 8}) {
+        std::string flipped = whole;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        damages.push_back({"byte " + std::to_string(at) + " flipped", flipped});
+    }
+    const std::wstring kept = ConfigurationPath() + L".damaged";
+    size_t readBefore = 0;
+    for (const DamagedConfiguration& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        device_.write_file(ConfigurationPath(), damage.bytes);
+        handheld::message_boxes::clear();
+        ASSERT_TRUE(StartAndWait());
+        EXPECT_EQ(Messages(), std::vector<std::wstring>{
+                                  Wide(EnglishText("WAR_29")) + L"\nZirkRemote.cfg\n" +
+                                  Wide(EnglishText("WAR_27")) + L"\nZirkRemote.cfg.damaged"});
+        EXPECT_EQ(Bytes(kept), damage.bytes);
+        std::vector<CString> read = DeviceNames(app_->GetDeviceSet());
+        EXPECT_TRUE(IsStartOf(read, names)) << read.size() << " devices";
+        if (damage.what.rfind("cut", 0) == 0) {
+            EXPECT_GE(read.size(), readBefore) << "a longer file gives no fewer devices";
+            readBefore = read.size();
+        }
+        if (read.empty()) {
+            ASSERT_TRUE(DeviceList()) << "Select device runs, as on a first start";
+            TapButton(IDCANCEL);
+            EXPECT_TRUE(driver_.wait_for_exit());
+        } else {
+            EXPECT_TRUE(Frame());
+            ASSERT_TRUE(Exit());
+        }
+        EXPECT_EQ(Messages().size(), 1u) << "told once";
+        EXPECT_EQ(Bytes(kept), damage.bytes);
+        EXPECT_FALSE(ReadConfiguration()->IsReadInPart()) << "written whole at the end";
+        EndRun();
+        ASSERT_TRUE(DeleteFileW(kept.c_str()));
+    }
+}
+
+struct UnshowableFile {
+    const char* what;
+    const wchar_t* file;
+    std::string bytes;
+};
+
+// Random bytes from a fixed seed, so that a failure can be met again.
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+// "next", or the device chosen by name, onto a device whose file is there but cannot be shown:
+// the user is told which, and the device shown stays shown and current, also at the next start.
+TEST_F(DataKept, SwitchingOntoAFileThatCannotBeShownNamesItAndKeepsTheDeviceShown) {
+    std::string unknownKind = receiver_;
+    unknownKind[5] = 7;
+    const UnshowableFile files[] = {
+        {"random bytes", L"Broken.qdv", RandomBytes(2000, 1)},
+        {"an unknown kind", L"Broken.qdv", unknownKind},
+        {"no bytes", L"Broken.qdv", ""},
+        {"a random CCF file", L"Broken.ccf", RandomBytes(4096, 2)},
+    };
+    for (const UnshowableFile& file : files) {
+        for (bool byName : {false, true}) {
+            SCOPED_TRACE(std::string(file.what) + (byName ? ", chosen by name" : ", next"));
+            device_.write_file(kDevices + file.file, file.bytes);
+            WriteQuietConfiguration({L"Receiver", L"Broken"}, L"Receiver");
+            ASSERT_TRUE(Start());
+            CQuilView* view = View();
+            handheld::message_boxes::clear();
+            if (byName)
+                ChooseByName(1);
+            else
+                Tap(kNextButton);
+            EXPECT_EQ(Messages(),
+                      std::vector<std::wstring>{Wide(EnglishText("WAR_24")) + L"\nBroken"});
+            EXPECT_EQ(View(), view);
+            EXPECT_EQ(Caption(), CString(L"Receiver"));
+            EXPECT_EQ(app_->GetCurrentDeviceName(), CString(L"Receiver"));
+            ASSERT_TRUE(Exit());
+            EXPECT_EQ(ReadConfiguration()->GetCurrentName(), CString(L"Receiver"));
+            EXPECT_EQ(Bytes(kDevices + file.file), file.bytes);
+            EndRun();
+            handheld::message_boxes::clear();
+            ASSERT_TRUE(Start());
+            EXPECT_EQ(Caption(), CString(L"Receiver"));
+            EXPECT_TRUE(Messages().empty());
+            ASSERT_TRUE(Exit());
+            EndRun();
+            ASSERT_TRUE(DeleteFileW((kDevices + file.file).c_str()));
+        }
+    }
+}
+
+// An unreadable registry file is kept aside, beside one kept before, and the handheld starts at
+// once with a fresh registry on which the program runs.
+TEST_F(DataKept, AnUnreadableRegistryIsKeptAsideAndTheHandheldStartsAtOnce) {
+    const std::filesystem::path state = device_.root() / ".handheld";
+    handheld::registry::reset();
+    WriteHostFile(state / "registry.txt", "not a registry\n");
+    WriteHostFile(state / "registry.txt.unreadable", "kept before\n");
+    handheld::host::StandardHandheld handheld;
+    handheld.root = device_.root();
+    handheld.host_audio = false;
+    handheld.open_on_host = false;
+    handheld.user_answers = false;
+    std::string error;
+    EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
+    EXPECT_EQ(ReadHostFile(state / "registry.txt.unreadable"), "kept before\n");
+    EXPECT_EQ(ReadHostFile(state / "registry.txt.unreadable-2"), "not a registry\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Caption(), CString(L"Receiver"));
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(driver_.exit_code(), 0);
 }
 
 struct UnwritableRoot {
@@ -299,6 +573,38 @@ TEST_F(DataKept, TheInstalledLanguageFileHoldsTheTextsOfEnglishTxt) {
     TapButton(IDCANCEL);
     TapButton(IDCANCEL);
     ASSERT_TRUE(Exit());
+}
+
+// A later start replaces a language file of the program's own language that an older program
+// left, whose texts no longer fit the messages, and keeps a file of another language.
+TEST_F(DataKept, AStaleLanguageFileIsReplacedAndAnotherLanguageIsKept) {
+    const std::wstring path = std::wstring(kProgramFolder) + L"ZirkRemote.lng";
+    const std::string carried = LanguageFile([](const std::string& line) { return line; });
+    ASSERT_EQ(device_.read_file(path), carried);
+    const std::string older = LanguageFile([](const std::string& line) {
+        return line.rfind("WAR_25", 0) == 0 ? std::string("WAR_25  Only part of this device could "
+                                                          "be read. Its file is kept as it was:")
+                                            : line;
+    });
+    const std::string other = LanguageFile([](const std::string& line) {
+        size_t text = line.find_first_of(" \t");
+        return line.rfind("//", 0) == 0 || text == std::string::npos ? line : line + " (autre)";
+    });
+    const struct {
+        const char* what;
+        const std::string& installed;
+        const std::string& after;
+    } cases[] = {
+        {"an older file of the program's language", older, carried},
+        {"another language's file", other, other},
+    };
+    for (const auto& road : cases) {
+        SCOPED_TRACE(road.what);
+        device_.write_file(path, road.installed);
+        CString error;
+        ASSERT_TRUE(InstallOnFirstStart(&error));
+        EXPECT_EQ(device_.read_file(path), road.after);
+    }
 }
 
 } // namespace

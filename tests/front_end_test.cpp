@@ -82,20 +82,22 @@ TEST_F(FrontEnd, HelpStartsTheViewerOnTheHelpPageTheFirstStartInstalled) {
 
 // Each failure is said on stderr with its cause; the program ignores it and goes on.
 TEST_F(FrontEnd, AViewerThatCannotStartIsExplainedOnStderr) {
+    const fs::path page = device_.host_path(L"\\Windows\\ZirkRemote.htm");
+    // A missing page is named by its place on the host, where it can be put back.
+    const std::string missing = "the file " + page.string() + " does not exist";
     struct Case {
         const char* what;
         bool help_page;
         bool viewer;
-        const char* said;
+        std::string said;
     } cases[] = {
-        {"no help page", false, true, "the file does not exist"},
+        {"no help page", false, true, missing},
         {"no viewer", true, false, "cannot start xdg-open"},
     };
     ASSERT_TRUE(Start());
     UseOnlyTheTools();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path page = device_.host_path(L"\\Windows\\ZirkRemote.htm");
         const fs::path aside = page.string() + ".aside";
         if (!c.help_page)
             fs::rename(page, aside);

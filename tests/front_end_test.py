@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The desktop program as a process, one case per run (the case is the first argument):
-ir_output_refused     --ir-output where no file can be written is refused before anything starts;
+ir_output_refused     --ir-output where no file can be written is refused before anything starts,
+                      leaving no folder behind;
 no_display            without a display and without --headless the program says so and ends;
+windowless_driver     with a display, a video driver that shows no window is named (skipped
+                      without Xvfb);
 help_page_installed   the first start of a fresh root installs the English help page;
 help_from_the_menu    under an Xvfb display of its own, Help chosen with the mouse starts the
                       host's viewer (a stand-in xdg-open on PATH) on that page (skipped without
@@ -64,6 +67,17 @@ def ir_output_refused(temp):
         check('cannot write the infrared output ' + target in result.stderr,
               '--ir-output into %s is not refused clearly: %r' % (what, result.stderr))
         check(not os.path.exists(root), '--ir-output into %s starts the handheld' % what)
+    # A path written as a folder that does not exist yet is refused, and nothing is left behind.
+    for missing in (os.path.join(temp, 'missing') + os.sep,
+                    os.path.join(temp, 'missing-too', 'deeper') + os.sep):
+        result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-output', missing)
+        check(result.returncode == 2 and 'cannot write the infrared output ' + missing in
+              result.stderr, '--ir-output %s is not refused clearly: %d %r' %
+              (missing, result.returncode, result.stderr))
+        check(not os.path.exists(os.path.join(temp, 'missing')) and
+              not os.path.exists(os.path.join(temp, 'missing-too')),
+              '--ir-output %s leaves a folder behind' % missing)
+        check(not os.path.exists(root), '--ir-output %s starts the handheld' % missing)
     # A folder that is still missing is made, as before.
     made = os.path.join(temp, 'new', 'out.txt')
     result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-output', made)
@@ -74,19 +88,46 @@ def ir_output_refused(temp):
 def no_display(temp):
     root = os.path.join(temp, 'handheld')
     # The program would otherwise run on invisibly: the time to quit is a last resort.
-    for what, extra in (('no display', {}),
-                        ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'})):
+    for what, extra, said in (
+            ('no display', {}, 'no display to open'),
+            ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'},
+             'the video driver "offscreen" chosen by SDL_VIDEODRIVER=offscreen shows no window')):
         env = dict(without_display(), **extra)
         started = time.monotonic()
         result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
         check(result.returncode == 1,
               'with %s the program ends with %d' % (what, result.returncode))
-        check('no display to open' in result.stderr and '--headless' in result.stderr,
+        check(said in result.stderr and '--headless' in result.stderr,
               'with %s the program does not say so: %r' % (what, result.stderr))
         check(time.monotonic() - started < 15, 'with %s the program ran on' % what)
     result = run('--root', root, '--headless', '--quit-after', '0.2', env=without_display())
     check(result.returncode == 0, 'headless without a display ends with %d: %r' %
           (result.returncode, result.stderr))
+
+
+def windowless_driver(temp):
+    """With a display, a video driver that shows no window is named, not taken for no display."""
+    if not shutil.which('Xvfb'):
+        print('Xvfb is missing: skipped')
+        sys.exit(SKIPPED)
+    root = os.path.join(temp, 'handheld')
+    xvfb, display = start_xvfb()
+    try:
+        for driver in ('dummy', 'offscreen'):
+            env = dict(without_display(), DISPLAY=display, SDL_VIDEODRIVER=driver)
+            started = time.monotonic()
+            result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
+            check(result.returncode == 1, 'with %s the program ends with %d' %
+                  (driver, result.returncode))
+            check('the video driver "%s" chosen by SDL_VIDEODRIVER=%s shows no window' %
+                  (driver, driver) in result.stderr and '--headless' in result.stderr and
+                  'no display' not in result.stderr,
+                  'with %s the program does not name the driver: %r' % (driver, result.stderr))
+            check(time.monotonic() - started < 15, 'with %s the program ran on' % driver)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        os.close(xvfb.display_pipe)
 
 
 def help_page_installed(temp):
@@ -246,6 +287,7 @@ def help_from_the_menu(temp):
 cases = {
     'ir_output_refused': ir_output_refused,
     'no_display': no_display,
+    'windowless_driver': windowless_driver,
     'help_page_installed': help_page_installed,
     'help_from_the_menu': help_from_the_menu,
 }

@@ -123,6 +123,15 @@ with tempfile.TemporaryDirectory() as temp:
     result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', bad_input)
     check(result.returncode == 1 and 'pulse/space' in result.stderr,
           'a bad infrared input is not refused clearly: ' + result.stderr)
+    # The receiver reads the file at each learn: one still to be recorded, or one with a capture
+    # tool's header, is taken at start.
+    with open(bad_input, 'w') as f:
+        f.write('Using driver default on device /dev/lirc0\npulse 9000\nspace 4500\npulse 560\n')
+    for what, path in (('a recording with a header', bad_input),
+                       ('a recording still to be made', os.path.join(temp, 'later.txt'))):
+        result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', path)
+        check(result.returncode == 0 and result.stderr == '',
+              '%s is refused at start: %d %r' % (what, result.returncode, result.stderr))
     not_a_folder = os.path.join(temp, 'file')
     open(not_a_folder, 'w').close()
     result = run('--root', not_a_folder, '--headless', '--quit-after', '0.2')

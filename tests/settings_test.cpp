@@ -7,6 +7,7 @@
 #include "platform/shell/color_chooser.h"
 #include "platform/user/window_manager.h"
 #include "remote/dialogs/file_browser_state.h"
+#include "remote/views/command_ids.h"
 #include "remote/voice/voice_files.h"
 #include "tests/program_fixture.h"
 
@@ -56,6 +57,13 @@ class Settings : public ProgramTest {
         put32(0);
         bmp.append(16, '\x50');
         return bmp;
+    }
+
+    // The middle of the main frame's control of that id.
+    POINT FrameControlPoint(UINT id) {
+        RECT r{};
+        GetWindowRect(FrameControl(id), &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 
     void TapControl(UINT id) {
@@ -154,6 +162,51 @@ TEST_F(Settings, AnEmptySoundPathLeavesSoundsOff) {
     PostMessageW(SettingsSheet(), WM_COMMAND, IDOK, 0);
     driver_.run_until_idle();
     EXPECT_FALSE(app_->GetCurrentDeviceEntry().m_soundsOn);
+    ASSERT_TRUE(Exit());
+}
+
+// The command bar's sound switch (at 190, 295, 23 pixels wide) as the screen shows it.
+std::vector<COLORREF> SoundSwitchLook(handheld::testing::Driver& driver) {
+    auto shot = driver.screen();
+    std::vector<COLORREF> look;
+    for (int y = 296; y < 318; ++y) {
+        for (int x = 191; x < 212; ++x)
+            look.push_back(shot.at(x, y));
+    }
+    return look;
+}
+
+// After "Enable sounds" is checked on the sheet, the switch shows sounds on, as a start with
+// sounds on shows it, and its first tap turns them off.
+TEST_F(Settings, TheSoundSwitchShowsTheSettingTheSheetLeft) {
+    WriteQuietConfiguration({L"Receiver"}, L"Receiver");
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(app_->GetCurrentDeviceEntry().m_soundsOn);
+    const auto off = SoundSwitchLook(driver_);
+    ChooseFromMenu(L"Settings...");
+    ASSERT_NE(SettingsSheet(), nullptr);
+    TapControl(1000);
+    TapControl(1002);
+    ChooseInBrowser(L"click.wav");
+    PostMessageW(SettingsSheet(), WM_COMMAND, IDOK, 0);
+    driver_.run_until_idle();
+    ASSERT_EQ(SettingsSheet(), nullptr);
+    ASSERT_TRUE(app_->GetCurrentDeviceEntry().m_soundsOn);
+    const auto afterSheet = SoundSwitchLook(driver_);
+    EXPECT_NE(afterSheet, off) << "the switch still shows sounds off";
+
+    Tap(FrameControlPoint(ID_SOUND_TOGGLE));
+    EXPECT_FALSE(app_->GetCurrentDeviceEntry().m_soundsOn) << "the first tap did not turn them off";
+    EXPECT_EQ(SoundSwitchLook(driver_), off);
+    Tap(FrameControlPoint(ID_SOUND_TOGGLE));
+    ASSERT_TRUE(app_->GetCurrentDeviceEntry().m_soundsOn);
+    ASSERT_TRUE(Exit());
+
+    app_.reset();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app_->GetCurrentDeviceEntry().m_soundsOn);
+    EXPECT_EQ(SoundSwitchLook(driver_), afterSheet)
+        << "the switch looks unlike a start with sounds on";
     ASSERT_TRUE(Exit());
 }
 

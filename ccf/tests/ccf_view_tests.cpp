@@ -93,6 +93,41 @@ TEST_F(CcfView, OpensOnTheFirstHomeWithAPanelAndListsEveryName) {
     EXPECT_EQ(view.TakeShown(), Names{L""});
 }
 
+// Asked before a file replaces the one shown: only a file with a home, device or macro can be
+// shown, and asking loads nothing.
+TEST_F(CcfView, CanShowFileAnswersForFilesWithSomethingToShowAndLeavesTheLoadedFile) {
+    const std::wstring showcase = view.Place(ShowcaseFile(false), L"showcase.ccf");
+    File bare = ShowcaseFile(false);
+    bare.homes.clear();
+    bare.devices.clear();
+    bare.macros.clear();
+    const std::wstring nothing = view.Place(bare, L"bare.ccf");
+    std::string random(4096, '\0');
+    unsigned seed = 7;
+    for (char& byte : random) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    view.Device().write_file(L"\\Devices\\random.ccf", random);
+    view.Device().write_file(L"\\Devices\\empty.ccf", "");
+    EXPECT_NE(view.Init(showcase), 0);
+    view.TakeShown();
+    const struct {
+        const wchar_t* path;
+        int answer;
+    } files[] = {
+        {showcase.c_str(), 1},        {nothing.c_str(), 0},           {L"\\Devices\\random.ccf", 0},
+        {L"\\Devices\\empty.ccf", 0}, {L"\\Devices\\missing.ccf", 0},
+    };
+    for (const auto& file : files) {
+        int answer = -1;
+        view.Run([&] { answer = CCFCanShowFile(file.path); });
+        EXPECT_EQ(answer, file.answer) << file.path;
+    }
+    EXPECT_EQ(view.Names().size(), 7u) << "the loaded file stays";
+    EXPECT_TRUE(view.TakeShown().empty());
+}
+
 TEST_F(CcfView, WithoutHomesItOpensOnTheFirstDevice) {
     File file = ShowcaseFile(true);
     file.homes.resize(1); // only the home without panels

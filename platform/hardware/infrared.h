@@ -28,6 +28,12 @@ void play(std::span<const int32_t> entries, uint32_t carrier_hz, int64_t start_n
 // line after the infrared port was opened, 1 ms later, once per opening. Empty entries stop it.
 // This is how a user teaches the program a code recorded with common infrared tools.
 void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz);
+// The same from a host file of `pulse`/`space` lines (see learn_input.h), read afresh at each
+// listening, so that a user may write the next recording to it between two learns. A file that
+// cannot be read then, or that is no such text, plays nothing, and one line on stderr says why;
+// lines skipped before the first duration are said there too. Replaces the entries above (and
+// they replace it); an empty path stops it.
+void set_learn_input_file(std::filesystem::path host_path, uint32_t carrier_hz);
 
 // Holds the receiver line low from `from_ns` to `until_ns`, as a receiver stuck on would.
 void hold_receiver_low(int64_t from_ns, int64_t until_ns);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/hardware/board.h"
+#include "platform/hardware/learn_input.h"
 #include "platform/hardware/mode2.h"
 #include "platform/hardware/run_record.h"
 #include "platform/kernel/clock.h"
@@ -48,11 +49,12 @@ void InfraredLink::record(int32_t entry) {
 
 bool InfraredLink::receiver_level(int64_t now) const {
     return std::all_of(playing_.begin(), playing_.end(),
-                       [now](const ReceiverSchedule& s) { return s.level_at(now); });
+                       [now](const ReceiverSchedule& s) { return s.level_at(now); }) &&
+           learn_playing_.level_at(now);
 }
 
 std::optional<int64_t> InfraredLink::next_receiver_edge(int64_t now) const {
-    std::optional<int64_t> next;
+    std::optional<int64_t> next = learn_playing_.next_edge_after(now);
     for (const auto& schedule : playing_) {
         auto edge = schedule.next_edge_after(now);
         if (edge && (!next || *edge < *next))
@@ -71,15 +73,41 @@ void InfraredLink::play(ReceiverSchedule schedule) {
 }
 
 void InfraredLink::receiver_polled(int64_t now) {
-    if (learn_input_.empty() || learn_input_played_)
+    if (learn_input_played_ || !learn_carrier_hz_ ||
+        (learn_input_.empty() && learn_input_file_.empty()))
         return;
     learn_input_played_ = true;
     constexpr int64_t lead_ns = 1'000'000;
-    play(ReceiverSchedule(learn_input_, learn_carrier_hz_, now + lead_ns));
+    // What the last learn heard and did not keep (the rest of a held button) stops: each learn
+    // hears its own recording alone, as each press of a remote is its own.
+    std::vector<int32_t> entries =
+        learn_input_file_.empty() ? learn_input_ : read_learn_input_file();
+    learn_playing_ = entries.empty() ? ReceiverSchedule()
+                                     : ReceiverSchedule(entries, learn_carrier_hz_, now + lead_ns);
+}
+
+std::vector<int32_t> InfraredLink::read_learn_input_file() const {
+    infrared::LearnInput input = infrared::read_learn_input(learn_input_file_);
+    if (!input.note.empty())
+        std::fprintf(stderr, "%s: the infrared input %s: %s\n", program_invocation_short_name,
+                     learn_input_file_.c_str(), input.note.c_str());
+    if (!input.problem.empty())
+        std::fprintf(stderr, "%s: the infrared input %s %s: this learn hears nothing\n",
+                     program_invocation_short_name, learn_input_file_.c_str(),
+                     input.problem.c_str());
+    return std::move(input.entries);
 }
 
 void InfraredLink::set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz) {
     learn_input_ = carrier_hz ? std::move(entries) : std::vector<int32_t>{};
+    learn_input_file_.clear();
+    learn_carrier_hz_ = carrier_hz;
+    learn_input_played_ = false;
+}
+
+void InfraredLink::set_learn_input_file(std::filesystem::path path, uint32_t carrier_hz) {
+    learn_input_.clear();
+    learn_input_file_ = carrier_hz ? std::move(path) : std::filesystem::path{};
     learn_carrier_hz_ = carrier_hz;
     learn_input_played_ = false;
 }
@@ -133,6 +161,7 @@ void InfraredLink::reset() {
     edges_.clear();
     decoder_.reset();
     playing_.clear();
+    learn_playing_ = ReceiverSchedule();
     set_learn_input({}, 0);
     set_output_file({}, nullptr);
 }
@@ -161,6 +190,11 @@ void play(std::span<const int32_t> entries, uint32_t carrier_hz, int64_t start_n
 void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz) {
     std::lock_guard guard(board().lock);
     board().link.set_learn_input(std::move(entries), carrier_hz);
+}
+
+void set_learn_input_file(std::filesystem::path host_path, uint32_t carrier_hz) {
+    std::lock_guard guard(board().lock);
+    board().link.set_learn_input_file(std::move(host_path), carrier_hz);
 }
 
 void hold_receiver_low(int64_t from_ns, int64_t until_ns) {

@@ -28,6 +28,7 @@ class InfraredLink {
     // The receiver line is being polled now: plays the learn input when one is due.
     void receiver_polled(int64_t now);
     void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz);
+    void set_learn_input_file(std::filesystem::path path, uint32_t carrier_hz);
     // Ends the current burst; the next listening plays the learn input again.
     void flush();
     std::vector<int32_t> emitted();
@@ -39,6 +40,8 @@ class InfraredLink {
 
   private:
     void record(int32_t entry);
+    // The learn input file as it is now; what stands in the way is said on stderr.
+    std::vector<int32_t> read_learn_input_file() const;
 
     bool level_ = false;
     std::vector<infrared::Edge> edges_;
@@ -48,7 +51,9 @@ class InfraredLink {
     std::filesystem::path output_path_;
     bool output_failed_ = false;
     std::vector<ReceiverSchedule> playing_;
+    ReceiverSchedule learn_playing_; // the learn input as the last listening plays it
     std::vector<int32_t> learn_input_;
+    std::filesystem::path learn_input_file_;
     uint32_t learn_carrier_hz_ = 0;
     bool learn_input_played_ = false;
     bool flushing_ = false;

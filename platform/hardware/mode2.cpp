@@ -1,5 +1,6 @@
 #include "platform/hardware/mode2.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace handheld::mode2 {
@@ -46,24 +47,90 @@ std::optional<int32_t> parse_line(std::string_view line) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<std::vector<int32_t>> parse(std::string_view text) {
-    std::vector<int32_t> entries;
+// Hands each line that is neither blank nor a comment to `use` with its 1-based number, until
+// `use` answers false.
+template <typename Use> bool for_each_line(std::string_view text, Use use) {
+    size_t number = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
         if (line.empty() || line.front() == '#')
             continue;
+        if (!use(line, number))
+            return false;
+    }
+    return true;
+}
+
+bool names_duration(std::string_view line) {
+    auto word = line.substr(0, std::min(line.find_first_of(" \t"), line.size()));
+    return word == "pulse" || word == "space";
+}
+
+} // namespace
+
+std::optional<std::vector<int32_t>> parse(std::string_view text) {
+    std::vector<int32_t> entries;
+    bool whole = for_each_line(text, [&entries](std::string_view line, size_t) {
         auto entry = parse_line(line);
         if (!entry)
-            return std::nullopt;
+            return false;
         // A zero-length entry has no sign: kept, "space 0" would turn into a pulse.
         if (*entry != 0)
             entries.push_back(*entry);
-    }
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
     return entries;
+}
+
+std::optional<Recording> parse_recording(std::string_view text, std::string* error) {
+    Recording recording;
+    bool seen_duration = false;
+    std::string fault;
+    bool whole = for_each_line(text, [&](std::string_view line, size_t number) {
+        if (!seen_duration && !names_duration(line)) {
+            if (recording.skipped_lines++ == 0)
+                recording.first_skipped = shown_line(line);
+            return true;
+        }
+        seen_duration = true;
+        auto entry = parse_line(line);
+        if (!entry) {
+            fault = "line " + std::to_string(number) +
+                    " is neither \"pulse N\" nor \"space N\": \"" + shown_line(line) + "\"";
+            return false;
+        }
+        // Silence before the first pulse is the time the tool waited, not part of the signal:
+        // a capture tool starts with the time since its device was opened, often seconds.
+        if (*entry > 0 || (*entry < 0 && !recording.entries.empty()))
+            recording.entries.push_back(*entry);
+        return true;
+    });
+    if (whole && recording.entries.empty()) {
+        fault = "it holds no pulse";
+        if (recording.skipped_lines)
+            fault += " (its first line reads \"" + recording.first_skipped + "\")";
+    }
+    if (!fault.empty()) {
+        if (error)
+            *error = std::move(fault);
+        return std::nullopt;
+    }
+    return recording;
+}
+
+std::string shown_line(std::string_view line) {
+    constexpr size_t longest = 60;
+    std::string shown;
+    for (char c : line.substr(0, longest))
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    if (line.size() > longest)
+        shown += "...";
+    return shown;
 }
 
 std::string format_entry(int32_t entry) {

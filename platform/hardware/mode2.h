@@ -17,6 +17,26 @@ namespace handheld::mode2 {
 // makes the whole text invalid (nullopt).
 std::optional<std::vector<int32_t>> parse(std::string_view text);
 
+// A signal as a capture tool saved it, read for the receiver to play.
+struct Recording {
+    std::vector<int32_t> entries;
+    // Lines before the first `pulse`/`space` line that are no durations (a capture tool's header
+    // naming its driver and device, a "timeout" line), skipped; and the first of them, as shown.
+    size_t skipped_lines = 0;
+    std::string first_skipped;
+};
+
+// Reads the text as parse does, except that the lines before the first line whose word is
+// `pulse` or `space` are skipped and counted (blank and '#' lines are skipped without a count),
+// and that spaces before the first pulse are left out: the signal starts with its first pulse.
+// Nothing (with the reason in *error, naming the line and its number) when a later line is no
+// duration, a `pulse`/`space` line is malformed, or the text holds no pulse of any length.
+std::optional<Recording> parse_recording(std::string_view text, std::string* error = nullptr);
+
+// A line of outside text fit for a one-line message: cut to a sane length, control characters
+// shown as '?'.
+std::string shown_line(std::string_view line);
+
 // One line per entry, each ending with '\n'; a 0 entry (neither pulse nor space) writes nothing.
 std::string format(std::span<const int32_t> entries);
 std::string format_entry(int32_t entry);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/user/keys.h"
@@ -78,24 +80,39 @@ DesktopPresenter::DesktopPresenter(Options options)
     if (options_.scale < 1)
         options_.scale = 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+        why_not_shown_ = std::string("there is no display to open the program's window on (") +
+                         SDL_GetError() + ")";
         return;
     }
     sdl_->started = true;
-    // Without a display the library falls back to drivers that draw into memory: a window there
-    // is one that nobody sees and nobody can close.
+    // Drivers that draw into memory (chosen by SDL_VIDEODRIVER, or a fallback without a display)
+    // give a window that nobody sees and nobody can close.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !shows_on_a_display(driver))
+    if (!driver || !shows_on_a_display(driver)) {
+        std::string name = driver ? driver : "";
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (chosen && *chosen)
+            why_not_shown_ = "the video driver \"" + name +
+                             "\" chosen by SDL_VIDEODRIVER=" + chosen +
+                             " shows no window; unset SDL_VIDEODRIVER to open the "
+                             "program's window";
+        else
+            why_not_shown_ = "there is no display to open the program's window on (the video "
+                             "driver \"" +
+                             name + "\" shows no window)";
         return;
+    }
     sdl_->window = SDL_CreateWindow("ZirkRemote", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     240 * options_.scale, 320 * options_.scale, SDL_WINDOW_SHOWN);
     if (!sdl_->window) {
-        std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+        why_not_shown_ = std::string("the program's window cannot be opened: ") + SDL_GetError();
         return;
     }
     sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_->renderer)
-        std::fprintf(stderr, "desktop front end: %s\n", SDL_GetError());
+    if (!sdl_->renderer) {
+        why_not_shown_ = std::string("the program's window cannot be drawn: ") + SDL_GetError();
+        return;
+    }
     SDL_StartTextInput();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host/front_end.h"
 
@@ -26,6 +27,9 @@ class DesktopPresenter : public Presenter {
     DesktopPresenter& operator=(const DesktopPresenter&) = delete;
 
     bool ok() const;
+    // Why no window is shown when ok() is false: no display, the video driver that was refused
+    // because it shows no window, or the library's own reason.
+    const std::string& why_not_shown() const { return why_not_shown_; }
     void present(const gdi::Surface& screen) override;
     bool poll(InputSink& sink, std::chrono::milliseconds wait) override;
     int scale() const override { return options_.scale; }
@@ -34,6 +38,7 @@ class DesktopPresenter : public Presenter {
     struct Sdl;
     Options options_;
     std::unique_ptr<Sdl> sdl_;
+    std::string why_not_shown_;
 };
 
 } // namespace handheld::host

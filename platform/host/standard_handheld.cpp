@@ -1,6 +1,8 @@
 #include "platform/host/standard_handheld.h"
 
+#include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/comm.h"
@@ -22,6 +24,25 @@ bool has_active_drivers() {
         return false;
     RegCloseKey(key);
     return true;
+}
+
+// Makes the folders of the path that are missing; answers those it made, the deepest first.
+std::vector<std::filesystem::path> make_missing_folders(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (auto at = folder; !at.empty() && !std::filesystem::exists(at, ec) && !ec;
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path())
+            break;
+    }
+    std::vector<std::filesystem::path> made;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!std::filesystem::create_directory(*it, ec) || ec)
+            break;
+        made.insert(made.begin(), *it);
+    }
+    return made;
 }
 
 bool fail(std::string* error, std::string text) {
@@ -46,14 +67,23 @@ const char* standard_drivers_registry_text() {
 }
 
 bool prepare_ir_output(const std::filesystem::path& path, std::string* error) {
-    if (!path.empty() && path.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-    }
+    if (path.empty())
+        return infrared::set_output_file(path);
+    auto refuse = [&](const std::string& reason) {
+        return fail(error, "cannot write the infrared output " + path.string() + ": " + reason);
+    };
+    // "out/" names a folder, whether or not it exists yet.
+    if (!path.has_filename())
+        return refuse("it names a folder");
+    std::vector<std::filesystem::path> made = make_missing_folders(path.parent_path());
     std::string reason;
     if (infrared::set_output_file(path, &reason))
         return true;
-    return fail(error, "cannot write the infrared output " + path.string() + ": " + reason);
+    // A refused path leaves nothing behind.
+    std::error_code ec;
+    for (const auto& folder : made)
+        std::filesystem::remove(folder, ec);
+    return refuse(reason);
 }
 
 bool start_standard_handheld(const StandardHandheld& handheld, std::string* error) {
@@ -63,8 +93,14 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
         return fail(error, "cannot use the device root " + handheld.root.string());
     device_root::set(handheld.root);
     std::string reason;
-    if (!registry::load(&reason))
-        return fail(error, "the device root's registry cannot be read: " + reason);
+    std::string kept_as;
+    if (!registry::load(&reason, &kept_as)) {
+        // A registry file that could not be read and is kept aside loses nothing when the
+        // handheld starts afresh: its drivers and keys are seeded below as on a first start.
+        if (kept_as.empty())
+            return fail(error, "the device root's registry cannot be read: " + reason);
+        std::cerr << "registry: " << reason << "; starting with a fresh registry\n";
+    }
     if (!has_active_drivers()) {
         if (!registry::load_text(standard_drivers_registry_text(), &reason))
             return fail(error, "cannot seed the registry: " + reason);
@@ -78,7 +114,7 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
     shell::create_standard_folders();
     if (!prepare_ir_output(handheld.ir_output, error))
         return false;
-    infrared::set_learn_input(handheld.ir_input, handheld.ir_input_carrier_hz);
+    infrared::set_learn_input_file(handheld.ir_input, handheld.ir_input_carrier_hz);
     audio::use_host_audio(handheld.host_audio);
     shell::set_open_on_host(handheld.open_on_host);
     message_boxes::set_user_answers(handheld.user_answers);

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/atomic_file.h"
 #include "platform/kernel/device_root.h"
+#include "platform/kernel/kept_copy_name.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/registry_tree.h"
 #include "platform/kernel/unicode.h"
@@ -363,25 +364,23 @@ std::string to_text() {
 namespace {
 
 // Renames an unreadable registry file out of the way, so that the next save cannot write over
-// what may still be rescued from it.
-void keep_aside(const fs::path& file) {
+// what may still be rescued from it. The name it is kept under, or empty when it stays.
+fs::path keep_aside(const fs::path& file) {
     std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 1; n <= kMostKeptCopies; ++n) {
         fs::path aside = file;
-        aside += n == 0 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+        aside += kept_copy_ending(L".unreadable", n);
         if (!fs::exists(aside, ec)) {
             fs::rename(file, aside, ec);
-            if (!ec)
-                std::cerr << "registry: " << file.string() << " cannot be read; kept as "
-                          << aside.string() << "\n";
-            return;
+            return ec ? fs::path() : aside;
         }
     }
+    return {};
 }
 
 } // namespace
 
-bool load(std::string* error) {
+bool load(std::string* error, std::string* kept_as) {
     reset();
     fs::path file = registry_file();
     if (file.empty()) {
@@ -406,9 +405,14 @@ bool load(std::string* error) {
     }
     if (!readable) {
         in.close();
-        keep_aside(file);
-        if (error)
+        fs::path aside = keep_aside(file);
+        if (kept_as)
+            *kept_as = aside.string();
+        if (error) {
             *error = "cannot read " + file.string();
+            if (!aside.empty())
+                *error += "; kept as " + aside.string();
+        }
         return false;
     }
     // A damaged line costs that line alone; the next save writes the file without it.

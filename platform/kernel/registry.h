@@ -107,8 +107,10 @@ std::string to_text();
 // Replaces the registry by the device root's file (an empty registry when there is none). A
 // damaged line is left out and reported on standard error (*error names the first). False when
 // the file cannot be read or holds nothing but damaged lines: it is then renamed aside (suffix
-// ".unreadable") before anything can be written over it, and the registry is empty.
-bool load(std::string* error = nullptr);
+// ".unreadable", then ".unreadable-2" and on beside earlier ones) before anything can be written
+// over it, the registry is empty, and *kept_as (when given) receives the name it went to (empty
+// when it could not be moved).
+bool load(std::string* error = nullptr, std::string* kept_as = nullptr);
 // Writes the device root's file now (it is also written after every change). False when there is
 // no device root or the write failed.
 bool save();

@@ -34,23 +34,26 @@ std::wstring text(LPCWSTR value) {
     return value ? value : L"";
 }
 
-// The desktop program's user asked for something to be shown and would otherwise see nothing.
-void say_refusal(const Launch& launch, DWORD error) {
+// The desktop program's user asked for something to be shown and would otherwise see nothing;
+// a missing file is named by its place on the host, where the user can put it back.
+void say_refusal(const Launch& launch, const Refusal& refusal) {
     std::wstring what =
         launch.parameters.empty() ? launch.file : launch.file + L" " + launch.parameters;
-    const char* why = error == ERROR_FILE_NOT_FOUND   ? "the file does not exist"
-                      : error == ERROR_PATH_NOT_FOUND ? "the folder does not exist"
-                      : error == ERROR_NO_ASSOCIATION ? "nothing here opens it"
-                                                      : "it is not allowed";
+    std::string why = refusal.error == ERROR_FILE_NOT_FOUND   ? "the file does not exist"
+                      : refusal.error == ERROR_PATH_NOT_FOUND ? "the folder does not exist"
+                      : refusal.error == ERROR_NO_ASSOCIATION ? "nothing here opens it"
+                                                              : "it is not allowed";
+    if (!refusal.host_path.empty())
+        why = "the file " + refusal.host_path + " does not exist";
     std::fprintf(stderr, "%s: the viewer is not started for %s: %s\n",
-                 program_invocation_short_name, handheld::to_utf8(what).c_str(), why);
+                 program_invocation_short_name, handheld::to_utf8(what).c_str(), why.c_str());
 }
 
 // Accepts or refuses the launch, opens it on the host when that is on, and keeps the record.
 bool carry_out(Launch launch, const LaunchTarget& target) {
     bool ok = std::holds_alternative<ViewerTarget>(target);
     if (!ok && host_viewer_on)
-        say_refusal(launch, std::get<Refusal>(target).error);
+        say_refusal(launch, std::get<Refusal>(target));
     if (ok) {
         launch.accepted = true;
         launch.target = std::get<ViewerTarget>(target).argument;

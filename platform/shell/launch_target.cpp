@@ -46,7 +46,7 @@ LaunchTarget resolve_path(std::wstring_view path) {
         return Refusal{error};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*host, ec))
-        return Refusal{ERROR_FILE_NOT_FOUND};
+        return Refusal{ERROR_FILE_NOT_FOUND, host->string()};
     return ViewerTarget{host->string()};
 }
 

@@ -11,7 +11,11 @@
 namespace handheld::shell {
 
 struct Refusal {
+    Refusal(DWORD error, std::string host_path = {})
+        : error(error), host_path(std::move(host_path)) {}
     DWORD error;
+    // The host path that was looked for, when the refusal is a file that is not there.
+    std::string host_path;
 };
 // An http(s) link (UTF-8), or the host path of a file inside the device root.
 struct ViewerTarget {

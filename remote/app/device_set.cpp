@@ -39,20 +39,25 @@ void CDeviceSet::Serialize(CArchive& ar) {
         ar << m_buttonRotation;
         return;
     }
+    m_readInPart = !LoadAll(ar) || !IsArchiveAtEnd(ar);
+}
+
+BOOL CDeviceSet::LoadAll(CArchive& ar) {
     if (!Load(ar))
-        return;
+        return FALSE;
     m_devices.RemoveAll();
     for (WORD i = 0; i < m_deviceCount; ++i) {
         CDeviceEntry entry;
         if (!entry.Load(ar))
-            return;
+            return FALSE;
         if (!Contains(entry.m_name))
             m_devices.AddTail(entry);
     }
     DWORD rotation = 0;
     if (!ReadArchiveString(ar, m_irPort) || !ReadArchiveDword(ar, rotation))
-        return;
+        return FALSE;
     m_buttonRotation = rotation;
+    return TRUE;
 }
 
 BOOL CDeviceSet::Load(CArchive& ar) {

@@ -23,8 +23,8 @@ class CDeviceSet : public CPersistentObject {
     ~CDeviceSet() override = default;
 
     // Loading reads up to the first incomplete field: the header, then the entries (the whole
-    // ones are kept, a name met again is dropped), then the port and the rotation. Storing
-    // writes everything.
+    // ones are kept, a name met again is dropped), then the port and the rotation; a file that
+    // ends early or holds more is read in part. Storing writes everything.
     void Serialize(CArchive& ar) override;
     BOOL Load(CArchive& ar) override;
     BOOL Save(CArchive& ar) override;
@@ -49,6 +49,9 @@ class CDeviceSet : public CPersistentObject {
     BOOL SelectNext();
     BOOL SelectPrevious();
 
+    // Whether the last loading stopped before the file's end or found bytes after its last
+    // field: the file is damaged.
+    BOOL IsReadInPart() const { return m_readInPart; }
     BYTE GetVersion() const { return m_version; }
     BOOL GetShowHints() const { return m_showHints; }
     void SetShowHints(BOOL on) { m_showHints = on; }
@@ -62,6 +65,8 @@ class CDeviceSet : public CPersistentObject {
 
   private:
     POSITION FindStoredCurrent() const;
+    // Every field in order; FALSE at the first incomplete one.
+    BOOL LoadAll(CArchive& ar);
 
     BYTE m_version = kVersion;
     BOOL m_showHints = TRUE;
@@ -71,4 +76,5 @@ class CDeviceSet : public CPersistentObject {
     CList<CDeviceEntry> m_devices;
     CString m_irPort;
     DWORD m_buttonRotation = 0;
+    BOOL m_readInPart = FALSE;
 };

@@ -1,11 +1,15 @@
 #include "remote/app/first_run.h"
 
+#include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/file.h"
 #include "platform/kernel/files.h"
 #include "platform/user/resources/resources.h"
 #include "remote/app/device_set.h"
+#include "remote/app/language_parser.h"
 #include "remote/app/module_paths.h"
 #include "remote/model/button_layout.h"
 #include "remote/model/replacing_file.h"
@@ -60,6 +64,54 @@ BOOL InstallLanguageFile(const CString& folder) {
     return ProgramResource(kLanguageResourceType, MAKEINTRESOURCEW(kEnglishLanguageId), &bytes,
                            &size) &&
            WriteWholeFile(folder + L"ZirkRemote.lng", bytes, size);
+}
+
+bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    bytes.resize(file.GetLength());
+    return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) ==
+                                static_cast<UINT>(bytes.size());
+}
+
+// Whether two language files are of one language: most keys they share hold the same text. An
+// older file of the program's own language differs in a few texts; another language's, which
+// the setup plug-in installs, in nearly all.
+bool IsSameLanguage(const std::vector<LanguageEntry>& installed,
+                    const std::vector<LanguageEntry>& carried) {
+    std::map<std::wstring, std::wstring> texts;
+    for (const LanguageEntry& entry : carried)
+        texts.emplace(entry.key, entry.value);
+    size_t shared = 0;
+    size_t same = 0;
+    for (const LanguageEntry& entry : installed) {
+        auto found = texts.find(entry.key);
+        if (found == texts.end())
+            continue;
+        ++shared;
+        same += found->second == entry.value ? 1 : 0;
+    }
+    return shared > 0 && same * 2 > shared;
+}
+
+// A language file left by an older program in its own language is replaced by the one it
+// carries now, whose texts the program's messages are written for; another language's file, or
+// one that cannot be read as a language file, is kept.
+void UpdateLanguageFile(const CString& folder) {
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    std::vector<BYTE> installed;
+    const CString path = folder + L"ZirkRemote.lng";
+    if (!ProgramResource(kLanguageResourceType, MAKEINTRESOURCEW(kEnglishLanguageId), &bytes,
+                         &size) ||
+        !ReadWholeFile(path, installed))
+        return;
+    if (installed.size() == size && std::equal(installed.begin(), installed.end(), bytes))
+        return;
+    if (IsSameLanguage(ParseLanguageFile(installed.data(), installed.size()),
+                       ParseLanguageFile(bytes, size)))
+        WriteWholeFile(path, bytes, size);
 }
 
 // The About form's skin travels inside the program: its file names, one a line, in the text
@@ -119,8 +171,10 @@ BOOL InstallOnFirstStart(CString* error) {
         return Fail(error, L"the program folder is unknown");
     if (FolderExists(folder.Left(folder.GetLength() - 1))) {
         // A program folder installed before the help page came with the program gets it now;
-        // Help without it shows nothing, which is no reason to refuse the start.
+        // Help without it shows nothing, which is no reason to refuse the start. Nor is a
+        // language file that cannot be brought up to date: its texts still serve.
         InstallHelpFile();
+        UpdateLanguageFile(folder);
         return TRUE;
     }
     CString devices = folder + L"Devices\\";

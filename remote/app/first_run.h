@@ -1,7 +1,9 @@
 // The first start of an empty device root installs the program folder "\Program Files\ZirkRemote\":
 // the face library, the English language file as "ZirkRemote.lng" and "Devices\" with a receiver
 // and a player made from the default layouts; and the English help page as
-// "\Windows\ZirkRemote.htm" (also on a later start that finds it missing). No configuration is
+// "\Windows\ZirkRemote.htm" (also on a later start that finds it missing). A later start replaces
+// an installed language file of the program's own language that differs from the one it carries;
+// another language's file stays. No configuration is
 // written: the first start asks the user which devices to keep ("Select device").
 #pragma once
 

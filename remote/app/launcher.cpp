@@ -1,12 +1,10 @@
 #include "remote/app/launcher.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/classlib/app.h"
 #include "platform/hardware/infrared.h"
-#include "platform/hardware/mode2.h"
+#include "platform/hardware/learn_input.h"
 #include "platform/host/desktop.h"
 #include "platform/host/recording_presenter.h"
 #include "platform/host/standard_handheld.h"
@@ -28,23 +26,14 @@ int Refuse(const std::string& text) {
     return 2;
 }
 
-bool ReadInfraredInput(const std::filesystem::path& path, std::vector<int32_t>& entries,
-                       std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the infrared input " + path.string();
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = handheld::mode2::parse(text.str());
-    if (!parsed || parsed->empty()) {
-        *error = "the infrared input " + path.string() +
-                 " is not pulse/space text (one \"pulse N\" or \"space N\" line each)";
-        return false;
-    }
-    entries = std::move(*parsed);
-    return true;
+// The receiver reads the file afresh at each learn, so a file that does not exist yet is a
+// recording still to be made. One that exists and cannot be played is a mistake best told now.
+bool CheckInfraredInput(const std::filesystem::path& path, std::string* error) {
+    handheld::infrared::LearnInput input = handheld::infrared::read_learn_input(path);
+    if (input.problem.empty() || input.missing)
+        return true;
+    *error = "the infrared input " + path.string() + " " + input.problem;
+    return false;
 }
 
 // The face library is built beside the program; the first start copies it into the program
@@ -72,8 +61,11 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     std::string error;
     if (!options.irOutput.empty() && !handheld::host::prepare_ir_output(options.irOutput, &error))
         return Refuse(error);
-    if (!options.irInput.empty() && !ReadInfraredInput(options.irInput, handheld.ir_input, &error))
+    if (!options.irInput.empty() && !CheckInfraredInput(options.irInput, &error))
         return Fail(error);
+    // Read again at each learn, always from the folder the program was started in.
+    handheld.ir_input =
+        options.irInput.empty() ? options.irInput : std::filesystem::absolute(options.irInput);
     // A window nobody can see is no run: refused before the device root is touched.
     std::unique_ptr<handheld::host::Presenter> shown;
     if (options.headless) {
@@ -82,8 +74,8 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
         auto desktop = std::make_unique<handheld::host::DesktopPresenter>(
             handheld::host::DesktopPresenter::Options{});
         if (!desktop->ok())
-            return Fail("there is no display to open the program's window on; run it with "
-                        "--headless to keep the screen in memory");
+            return Fail(desktop->why_not_shown() +
+                        "; run it with --headless to keep the screen in memory");
         shown = std::move(desktop);
     }
     if (!handheld::host::start_standard_handheld(handheld, &error))

@@ -25,7 +25,7 @@ const char* LauncherUsage() {
            "  --screenshot FILE     write the last screen as PNG when the program ends\n"
            "  --ir-output FILE      append the infrared transmitter's pulse/space lines here\n"
            "  --ir-input FILE       pulse/space text the infrared receiver plays when the\n"
-           "                        program learns a code\n"
+           "                        program learns a code, read again at each learn\n"
            "  --help                this text\n";
 }
 

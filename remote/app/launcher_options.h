@@ -13,7 +13,7 @@ struct LauncherOptions {
     std::optional<std::chrono::milliseconds> quitAfter; // end by itself after this long
     std::filesystem::path screenshot;                   // PNG of the last frame (empty: none)
     std::filesystem::path irOutput;                     // the transmitter's pulse/space lines
-    std::filesystem::path irInput;                      // pulse/space text played when learning
+    std::filesystem::path irInput;                      // pulse/space text read at each learn
     bool help = false;
 };
 

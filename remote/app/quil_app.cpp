@@ -3,14 +3,21 @@
 #include "driver/Tarvel.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/file.h"
+#include "remote/app/damage_messages.h"
 #include "remote/app/language_table.h"
 #include "remote/app/module_paths.h"
 #include "remote/app/trace_log.h"
+#include "remote/model/damaged_copy.h"
 #include "remote/model/replacing_file.h"
 
 namespace {
 
 CQuilApp* g_application = nullptr;
+
+void Tell(const CString& text) {
+    CWnd* main = GetMainWindow();
+    ::MessageBoxW(main ? main->GetSafeHwnd() : nullptr, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
 
 } // namespace
 
@@ -34,21 +41,29 @@ CString CQuilApp::ConfigurationPath() const {
 void CQuilApp::LoadConfiguration() {
     CString path = ConfigurationPath();
     RestoreInterruptedReplace(path);
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    m_configurationUnkept = FALSE;
+    {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+            return;
+        CArchive ar(&file, CArchive::load, 4096);
+        m_devices.Serialize(ar);
+    }
+    if (!m_devices.IsReadInPart())
         return;
-    CArchive ar(&file, CArchive::load, 4096);
-    m_devices.Serialize(ar);
+    // The settings that could not be read stay in the kept copy; the program goes on with the
+    // rest, and the file is written whole at the end.
+    CString kept = KeepDamagedCopy(path);
+    m_configurationUnkept = kept.IsEmpty();
+    Tell(DamagedFileMessage(L"WAR_29", L"Only part of the settings could be read:",
+                            m_configFileName, kept));
 }
 
 void CQuilApp::SaveConfiguration() {
-    if (StoreToFile(m_devices, ConfigurationPath()))
+    if (!m_configurationUnkept && StoreToFile(m_devices, ConfigurationPath()))
         return;
-    CWnd* main = GetMainWindow();
-    ::MessageBoxW(main ? main->GetSafeHwnd() : nullptr,
-                  CLanguageTable::GetInstance().Lookup(L"WAR_26",
-                                                       L"The configuration file can't be written."),
-                  nullptr, MB_OK | MB_ICONEXCLAMATION);
+    Tell(CLanguageTable::GetInstance().Lookup(L"WAR_26",
+                                              L"The configuration file can't be written."));
 }
 
 int CQuilApp::ExitInstance() {

@@ -29,7 +29,9 @@ class CQuilApp : public CWinApp {
     int ExitInstance() override;
 
     // Reads "ZirkRemote.cfg" from the program folder into the device set; without the file the
-    // set keeps what it holds.
+    // set keeps what it holds. A file read only in part keeps its bytes beside it (as
+    // "ZirkRemote.cfg.damaged", or a new name beside earlier copies) and the user is told; when
+    // no copy can be made, the file is never written over.
     void LoadConfiguration();
 
     // Opens the current device's file ("Devices\<name>.qdv", else ".ccf"); when neither file
@@ -43,10 +45,12 @@ class CQuilApp : public CWinApp {
     // program as a device without a file does.
     void LeaveDeletedDevice();
     // Makes the named device current (only when it is in the set) and opens the current device.
+    // A file that is there but cannot be shown is named to the user, and the device shown so
+    // far stays shown and current.
     void SelectDevice(const CString& name);
     // Make the next or previous device of the set current and show it. When it has no file,
-    // the user is told and "Select device" runs, as at start-up; a file that cannot be shown
-    // leaves the device shown so far.
+    // the user is told and "Select device" runs, as at start-up; a file that cannot be shown is
+    // named, and the device shown so far stays shown and current.
     void OpenNextDevice();
     void OpenPreviousDevice();
     // Shows the language text of the key in a hint window on a thread of its own, when hints
@@ -96,12 +100,20 @@ class CQuilApp : public CWinApp {
     CString CurrentDeviceBase();
     // Whether the current device has a .qdv or a .ccf file there.
     BOOL CurrentDeviceHasFile();
+    // The name of the device whose file is shown (empty when none is).
+    CString ShownDeviceName() const;
+    // After a device that could not be opened although its file is there, while another is
+    // shown: names it to the user and makes the shown device current again. FALSE (nothing done)
+    // otherwise.
+    BOOL RefuseUnshowableDevice();
     // After a switch away from `left`: shows the current device; when it has no file, runs
     // "Select device" until one is shown or the user cancels.
     void OpenSwitchedDevice(const CString& left);
 
     CString m_configFileName;
     CDeviceSet m_devices;
+    // The configuration was read only in part and no copy of it could be made.
+    BOOL m_configurationUnkept = FALSE;
     BOOL m_started = FALSE;
     BOOL m_noDeviceChosen = FALSE;
 };

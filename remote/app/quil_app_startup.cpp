@@ -7,6 +7,7 @@
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
 #include "remote/app/trace_log.h"
+#include "remote/dialogs/device_files.h"
 #include "remote/dialogs/program_panel_dialogs.h"
 #include "remote/dialogs/select_device_dlg.h"
 #include "remote/model/replacing_file.h"
@@ -166,16 +167,29 @@ BOOL CQuilApp::OpenCurrentDevice() {
     return FALSE;
 }
 
+CString CQuilApp::ShownDeviceName() const {
+    if (!IsDeviceShown())
+        return CString();
+    const CString& path = static_cast<CQuilDoc*>(GetMainFrame()->GetActiveDocument())->GetPath();
+    return DeviceNameOfFile(path.Mid(path.ReverseFind(L'\\') + 1));
+}
+
+BOOL CQuilApp::RefuseUnshowableDevice() {
+    if (!IsDeviceShown() || !IsSafeDeviceName(GetCurrentDeviceName()) || !CurrentDeviceHasFile())
+        return FALSE;
+    TellCurrentCannotBeOpened();
+    m_devices.SetCurrentName(ShownDeviceName());
+    return TRUE;
+}
+
 void CQuilApp::SelectDevice(const CString& name) {
     m_devices.SetCurrentName(name);
-    OpenCurrentDevice();
+    if (!OpenCurrentDevice())
+        RefuseUnshowableDevice();
 }
 
 void CQuilApp::OpenSwitchedDevice(const CString& left) {
-    if (OpenDeviceFile())
-        return;
-    // A file that is there but cannot be shown leaves the device shown so far on the screen.
-    if (IsSafeDeviceName(GetCurrentDeviceName()) && CurrentDeviceHasFile())
+    if (OpenDeviceFile() || RefuseUnshowableDevice())
         return;
     // Without a file the user is told and chooses; the device shown so far stays until another
     // is shown, and cancelling keeps it, current again.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/classlib/file.h"
+
 BOOL ReadArchiveByte(CArchive& ar, BYTE& value) {
     return ar.Read(&value, 1) == 1;
 }
@@ -84,4 +86,13 @@ BOOL ReadArchiveMagic(CArchive& ar, ArchiveMagicTest test) {
     if (ar.Read(magic, 3) != 3)
         return FALSE;
     return test ? test(magic) : TRUE;
+}
+
+BOOL IsArchiveAtEnd(CArchive& ar) {
+    CFile* file = ar.GetFile();
+    if (!file)
+        return TRUE;
+    // Hands the read-ahead back, so that the file's position is the archive's own.
+    ar.Flush();
+    return file->GetPosition() >= file->GetLength();
 }

@@ -27,3 +27,6 @@ BOOL ReadArchiveWord(CArchive& ar, WORD& value);
 BOOL ReadArchiveDword(CArchive& ar, DWORD& value);
 // Reads and drops `count` bytes; false when the archive ends first.
 BOOL SkipArchiveBytes(CArchive& ar, UINT count);
+// Whether every byte of the archive's file has been read. An archive without a file cannot tell,
+// and counts as read to its end.
+BOOL IsArchiveAtEnd(CArchive& ar);

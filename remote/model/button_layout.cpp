@@ -16,17 +16,6 @@ BOOL IsLayoutMagic(const BYTE* magic) {
     return std::memcmp(magic, "ZCR", 3) == 0;
 }
 
-// Whether every byte of the archive's file has been read. An archive without a file cannot
-// tell, and counts as read to its end.
-BOOL IsArchiveAtEnd(CArchive& ar) {
-    CFile* file = ar.GetFile();
-    if (!file)
-        return TRUE;
-    // Hands the read-ahead back, so that the file's position is the archive's own.
-    ar.Flush();
-    return file->GetPosition() >= file->GetLength();
-}
-
 CButtonModel& SharedEmptyButton() {
     static CButtonModel empty(FALSE);
     return empty;

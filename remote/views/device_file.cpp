@@ -1,5 +1,6 @@
 #include "remote/views/device_file.h"
 
+#include "ccf/pandel.h"
 #include "platform/classlib/file.h"
 #include "remote/app/module_paths.h"
 #include "remote/app/quil_app.h"
@@ -72,8 +73,10 @@ CQuilView* CRemoteDeviceFile::CreateViewObject() {
 IMPLEMENT_DYNAMIC(CCcfDeviceFile, CDeviceFile)
 
 void CCcfDeviceFile::Serialize(CArchive& ar) {
-    if (ar.IsLoading())
-        m_showable = ar.GetFile() && ar.GetFile()->GetLength() >= kHeaderSize;
+    if (!ar.IsLoading())
+        return;
+    CFile* file = ar.GetFile();
+    m_showable = file && file->GetLength() >= kHeaderSize && CCFCanShowFile(file->GetFilePath());
 }
 
 CQuilView* CCcfDeviceFile::CreateViewObject() {

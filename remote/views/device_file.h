@@ -70,7 +70,7 @@ class CCcfDeviceFile : public CDeviceFile {
     static constexpr DWORD kHeaderSize = 68;
 
     CCcfDeviceFile() = default;
-    // Loading only looks at the file's length; nothing is ever written.
+    // Loading asks the panel library whether the file can be shown; nothing is ever written.
     void Serialize(CArchive& ar) override;
     BOOL IsShowable() const override { return m_showable; }
 

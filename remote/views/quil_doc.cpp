@@ -1,13 +1,13 @@
 #include "remote/views/quil_doc.h"
 
-#include <vector>
-
 #include "remote/voice/voice_command_set.h"
 
 #include "platform/classlib/file.h"
 #include "platform/kernel/files.h"
+#include "remote/app/damage_messages.h"
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
+#include "remote/model/damaged_copy.h"
 #include "remote/model/replacing_file.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_view.h"
@@ -16,41 +16,21 @@ IMPLEMENT_DYNCREATE(CQuilDoc, CDocument)
 
 namespace {
 
-// The ending of the copy a damaged device file leaves beside itself.
-constexpr WCHAR kDamagedEnding[] = L".damaged";
-
 void Tell(const CString& text) {
     CMainFrame* frame = GetMainFrame();
     ::MessageBoxW(frame ? frame->GetSafeHwnd() : nullptr, text, nullptr,
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
+CString FileNameOfPath(const CString& path) {
+    return path.Mid(path.ReverseFind(L'\\') + 1);
+}
+
 // The name of the device a file holds: its file name without folder and ending.
 CString DeviceNameOfPath(const CString& path) {
-    CString name = path.Mid(path.ReverseFind(L'\\') + 1);
+    CString name = FileNameOfPath(path);
     int dot = name.ReverseFind(L'.');
     return dot > 0 ? name.Left(dot) : name;
-}
-
-bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes) {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return false;
-    bytes.resize(file.GetLength());
-    return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) ==
-                                static_cast<UINT>(bytes.size());
-}
-
-// Copies the file to "<path>.damaged". A copy already there is kept: it is enough when it holds
-// these very bytes (the damaged file was opened before and nothing was written over it), and
-// otherwise it is the user's earlier damaged file, which this one must not replace.
-BOOL KeepDamagedBytes(const CString& path) {
-    CString kept = path + kDamagedEnding;
-    if (GetFileAttributesW(kept) == INVALID_FILE_ATTRIBUTES)
-        return CopyFileW(path, kept, TRUE);
-    std::vector<BYTE> damaged;
-    std::vector<BYTE> copy;
-    return ReadWholeFile(path, damaged) && ReadWholeFile(kept, copy) && damaged == copy;
 }
 
 } // namespace
@@ -96,11 +76,14 @@ void CQuilDoc::KeepDamagedDevice(CDeviceFile* deviceFile) {
     m_damagedFileUnkept = FALSE;
     if (!deviceFile->IsReadInPart())
         return;
-    m_damagedFileUnkept = !KeepDamagedBytes(m_path);
-    CString text = CLanguageTable::GetInstance().Lookup(
-        L"WAR_25", L"Only part of this device could be read. Its file is kept as it was, with "
-                   L".damaged added to its name:");
-    Tell(text + L"\n" + DeviceNameOfPath(m_path));
+    CString kept = KeepDamagedCopy(m_path);
+    m_damagedFileUnkept = kept.IsEmpty();
+    // With its bytes kept, the device is written whole when it is left, so that the damage is
+    // found, kept and told once.
+    if (!m_damagedFileUnkept)
+        m_saveRequested = TRUE;
+    Tell(DamagedFileMessage(L"WAR_25", L"Only part of this device could be read:",
+                            DeviceNameOfPath(m_path), kept));
 }
 
 BOOL CQuilDoc::OpenFailed(CDeviceFile* failed, CDeviceFile* previous, const CString& previousPath) {
@@ -120,10 +103,8 @@ BOOL CQuilDoc::OnOpenDocument(LPCTSTR path) {
     m_deviceFile = next;
     if (!CDocument::OnOpenDocument(path))
         return OpenFailed(next, previous, previousPath);
-    if (!next->IsShowable()) {
-        Tell(L"This CCF file is damaged and cannot be shown.");
+    if (!next->IsShowable())
         return OpenFailed(next, previous, previousPath);
-    }
     next->CreateView();
     CQuilView* view = next->GetView();
     if (!view)

@@ -20,9 +20,10 @@ class CQuilDoc : public CDocument {
     BOOL IsSaveRequested() const { return m_saveRequested; }
     void Serialize(CArchive& ar) override;
     // Saves the device being left, reads the new one and switches to its view. On failure the
-    // previous device, its path and its view stay. A file that could be read only in part is
-    // kept beside itself as "<file>.damaged" before anything can be written over it, and the
-    // user is told once.
+    // previous device, its path and its view stay, and nothing is told: the caller names the
+    // device. A file that could be read only in part keeps its bytes beside itself (as
+    // "<file>.damaged", or a new name beside earlier copies) before anything can be written over
+    // it; the user is told the name, and the device is written whole when it is left.
     BOOL OnOpenDocument(LPCTSTR path) override;
     // Saves the device shown while the main frame still lives, so that a failed save can be
     // told, then closes the frames.
@@ -51,8 +52,8 @@ class CQuilDoc : public CDocument {
 
     BOOL m_saveRequested = FALSE;
     BOOL m_deviceDeleted = FALSE;
-    // The shown device's file was read only in part and its bytes could not be kept beside it:
-    // it is never written over.
+    // The shown device's file was read only in part and no copy of its bytes could be made: it
+    // is never written over.
     BOOL m_damagedFileUnkept = FALSE;
     // The device was saved as the document closed.
     BOOL m_closed = FALSE;

@@ -77,8 +77,9 @@ void CQuilRemoteView::OnSettingsClosed() {
     CDeviceEntry* entry = CurrentEntry();
     if (!entry)
         return;
+    // Drawn at once either way: the screen under the sheet was drawn before the sheet closed.
     if (entry->m_soundsOn && m_soundToggle.GetSetShown())
-        m_soundToggle.SetState(FALSE);
+        m_soundToggle.SetState(TRUE);
     else if (!entry->m_soundsOn && !m_soundToggle.GetSetShown())
         m_soundToggle.SetState(TRUE);
 }

@@ -1,8 +1,10 @@
-// The infrared link's outside faces: the mode2 output file, played signals, clearing.
+// The infrared link's outside faces: the mode2 output file, the learn input file, played
+// signals, clearing.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/hardware/learn_input.h"
 #include "platform/hardware/tests/hardware_fixture.h"
 
 namespace handheld::testing {
@@ -100,6 +102,97 @@ TEST_F(InfraredLink, PlayedSignalsQueueAndBadTextIsRefused) {
         high = level;
     }
     EXPECT_EQ(falls, 8);
+}
+
+// Carrier pulses the receiver line shows over the next 3 ms: a listening starts at the first
+// poll and hears its input 1 ms later.
+int FallsHeard(RegisterPtr gplr1) {
+    int falls = 0;
+    bool high = true;
+    int64_t until = clock::now_ns() + 3'000'000;
+    while (clock::now_ns() < until) {
+        bool level = *gplr1 & 0x4000;
+        falls += high && !level;
+        high = level;
+    }
+    return falls;
+}
+
+// The learn input file is read when a listening starts, so that it can be rewritten between two
+// learns; a file that cannot be played then is heard as silence and said in one line.
+TEST_F(InfraredLink, TheLearnInputFileIsReadAtEachListening) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("ir-in-" + std::to_string(::getpid()) + ".txt");
+    auto write = [&path](const char* text) { std::ofstream(path, std::ios::trunc) << text; };
+    RegisterPtr gplr1 = gpio + 1;
+    std::filesystem::remove(path);
+    infrared::set_learn_input_file(path, 40000);
+
+    struct Listening {
+        const char* text; // null: no file
+        int falls;
+        std::string said; // a part of what stderr says, or "" for nothing
+    };
+    const Listening listenings[] = {
+        {"pulse 100\n", 4, ""},
+        {"pulse 200\nspace 100\npulse 100\n", 12, ""},
+        {nullptr, 0,
+         "ir-in-" + std::to_string(::getpid()) +
+             ".txt does not exist: this learn hears "
+             "nothing\n"},
+        {"Using driver default on device /dev/lirc0\npulse 50\n", 2,
+         ": skipped 1 line before the first pulse/space line (\"Using driver default on device "
+         "/dev/lirc0\")\n"},
+        {"pulse 100\nnot a duration\n", 0,
+         " is not pulse/space text: line 2 is neither \"pulse N\" nor \"space N\": \"not a "
+         "duration\": this learn hears nothing\n"},
+        {"pulse 100\n", 4, ""},
+    };
+    for (const Listening& l : listenings) {
+        if (l.text)
+            write(l.text);
+        else
+            std::filesystem::remove(path);
+        ::testing::internal::CaptureStderr();
+        int falls = FallsHeard(gplr1);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(falls, l.falls) << (l.text ? l.text : "no file");
+        if (l.said.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find(l.said), std::string::npos) << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "more than one line: " << said;
+        }
+        // Heard once per listening: polling on hears nothing more, the file is not read again.
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(FallsHeard(gplr1), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        infrared::flush(); // the port closes: the next poll is the next listening
+    }
+    // Entries given in memory take the file's place.
+    infrared::set_learn_input({100}, 40000);
+    write("pulse 200\n");
+    EXPECT_EQ(FallsHeard(gplr1), 4);
+    std::filesystem::remove(path);
+}
+
+TEST(LearnInput, AFolderOrAnOverlongFileIsRefusedUnread) {
+    auto folder = std::filesystem::temp_directory_path();
+    EXPECT_EQ(infrared::read_learn_input(folder).problem, "is a folder");
+    auto path = folder / ("ir-long-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(path);
+        for (int i = 0; i < 200'000; ++i)
+            out << "pulse 560\n";
+    }
+    auto input = infrared::read_learn_input(path);
+    EXPECT_TRUE(input.entries.empty());
+    EXPECT_EQ(input.problem, "is too long for a recording (more than 1 MiB)");
+    EXPECT_FALSE(input.missing);
+    std::filesystem::remove(path);
+    input = infrared::read_learn_input(path);
+    EXPECT_TRUE(input.missing);
+    EXPECT_EQ(input.problem, "does not exist");
 }
 
 } // namespace

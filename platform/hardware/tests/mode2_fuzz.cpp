@@ -15,5 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again || *again != *entries)
             std::abort();
     }
+    // A recording that is read is one that the strict reader takes once its header is gone.
+    if (auto recording = handheld::mode2::parse_recording(text)) {
+        auto again = handheld::mode2::parse(handheld::mode2::format(recording->entries));
+        if (recording->entries.empty() || recording->entries.front() <= 0 || !again ||
+            *again != recording->entries)
+            std::abort();
+    }
     return 0;
 }
