@@ -583,8 +583,9 @@ HWND create_menu_bar(HWND owner, int id, const std::vector<TBBUTTON>& buttons) {
     if (!owner || !IsWindow(owner))
         return nullptr;
     // A window of its own over whatever lies behind its owner, so that nothing of the window
-    // below shows or takes taps there. A tap on it leaves its owner the active window. Shown
-    // when its owner is; the shell makes it come and go with its owner from then on.
+    // below shows or takes taps there. A tap on it leaves its owner the active window. Shown at
+    // once, as the shell shows it, so that an owner still being set up can hide it on purpose;
+    // the shell makes it come and go with its owner from then on.
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, TOOLBARCLASSNAMEW, L"",
@@ -593,8 +594,7 @@ HWND create_menu_bar(HWND owner, int id, const std::vector<TBBUTTON>& buttons) {
     if (!bar)
         return nullptr;
     SetWindowLongPtrW(bar, GWLP_ID, id);
-    if (IsWindowVisible(owner))
-        ShowWindow(bar, SW_SHOWNA);
+    ShowWindow(bar, SW_SHOWNA);
     if (!buttons.empty())
         SendMessageW(bar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     return bar;

@@ -18,7 +18,8 @@ namespace {
 constexpr int kButtonWidth = 30;
 
 std::once_flag installed;
-std::atomic<bool> pressed{false};
+std::atomic<bool> pressed{false};    // the stylus went down on the bar
+std::atomic<bool> pressed_ok{false}; // ... on its "ok"
 
 constexpr COLORREF kBarColour = RGB(16, 40, 104);
 constexpr COLORREF kInkColour = RGB(255, 255, 255);
@@ -133,21 +134,25 @@ bool inside(POINT p, const RECT& r) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// The bar is the shell's own: every tap on it stays there, whatever lies under it, and only its
+// "ok" answers. A popup menu open over the bar takes its own taps.
 bool on_stylus(UINT message, POINT p) {
     if (message == WM_LBUTTONDOWN) {
-        // A popup menu open over the bar takes its own taps.
-        bool hit =
-            done_button_window() && inside(p, done_button_rect()) && !screen::above_overlays_at(p);
-        pressed = hit;
-        return hit;
+        int width = gdi::screen_surface()->width();
+        bool on_bar = top_bar_shown() && inside(p, RECT{0, 0, width, kTaskbarHeight}) &&
+                      !screen::above_overlays_at(p);
+        pressed = on_bar;
+        pressed_ok = on_bar && done_button_window() && inside(p, done_button_rect());
+        return on_bar;
     }
     if (!pressed)
         return false;
     if (message == WM_LBUTTONUP) {
         pressed = false;
         HWND target = done_button_window();
-        if (target && inside(p, done_button_rect()))
+        if (pressed_ok && target && inside(p, done_button_rect()))
             PostMessageW(target, WM_COMMAND, IDOK, 0);
+        pressed_ok = false;
     }
     return true;
 }

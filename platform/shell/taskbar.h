@@ -4,7 +4,8 @@
 // for it with SHDoneButton, the "ok" (done) button at its right end; a tap on the button sends
 // the window WM_COMMAND with IDOK. Dialogs set up with SHInitDialog show their "ok" in their
 // caption instead (platform/shell/full_screen.h), so the bar shows no "ok" for them. The bar is
-// drawn again whenever the window in front or its title changes.
+// drawn again whenever the window in front or its title changes. While it is drawn it takes
+// every tap on it: none reaches a window under it.
 #pragma once
 
 #include "platform/gdi/types.h"

@@ -52,10 +52,6 @@ void CChooserDialog::Place(ScreenOrientation orientation, bool create) {
     else
         m_list.MoveWindow(&list);
     RemoveScrollStyles(this);
-    // The empty menu bar the shell gives a full-screen dialog has no room in a small window: it
-    // would lie over the list, or below the dialog once it is moved.
-    if (m_pWndEmptyCB && m_pWndEmptyCB->m_hWnd)
-        m_pWndEmptyCB->ShowWindow(SW_HIDE);
 }
 
 // A turn covers the screen with the dialog again, after the frame may already have laid it out:

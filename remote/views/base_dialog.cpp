@@ -50,6 +50,11 @@ void CBaseDialog::InitTemplateWithStyle(DWORD style, CWnd* parent) {
     InitModalIndirect(m_template, parent);
 }
 
+void CBaseDialog::HideEmptyCommandBar() {
+    if (m_pWndEmptyCB && m_pWndEmptyCB->m_hWnd)
+        m_pWndEmptyCB->ShowWindow(SW_HIDE);
+}
+
 void CBaseDialog::DoDataExchange(CDataExchange*) {}
 
 void CBaseDialog::OnPaint() {

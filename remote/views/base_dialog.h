@@ -17,6 +17,9 @@ class CBaseDialog : public CDialog {
     void InitTemplateWithStyle(DWORD style, CWnd* parent);
 
   protected:
+    // Hides the empty menu bar the class library gave the dialog (none: nothing to do): a small
+    // window over the remote leaves the remote's command bar visible and reachable.
+    void HideEmptyCommandBar();
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnPaint();
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);

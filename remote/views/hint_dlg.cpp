@@ -46,6 +46,7 @@ BOOL CHintDlg::OnInitDialog() {
     m_close.SizeToContent();
     m_previousForeground = ::GetForegroundWindow();
     SetForegroundWindow();
+    HideEmptyCommandBar();
     return TRUE;
 }
 

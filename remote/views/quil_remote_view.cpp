@@ -84,11 +84,15 @@ void CQuilRemoteView::OnSettingsClosed() {
         m_soundToggle.SetState(TRUE);
 }
 
+// The bars stay hidden only for the hint that opens over the remote: with hints off no window
+// opens, and the next dialog must bring its own title and "ok" to the top bar.
 void CQuilRemoteView::AfterModeChange(LPCWSTR hintKey) {
+    CQuilApp* app = GetQuilApp();
+    if (!app || !app->GetShowHints())
+        return;
     if (CMainFrame* frame = GetMainFrame())
         frame->KeepBarsHidden();
-    if (CQuilApp* app = GetQuilApp())
-        app->ShowHint(hintKey);
+    app->ShowHint(hintKey);
 }
 
 void CQuilRemoteView::SetNormalMode() {

@@ -57,6 +57,7 @@ void CListenDlg::LayoutLandscape() {
 BOOL CListenDlg::OnInitDialog() {
     CBaseDialog::OnInitDialog();
     ApplyLayout();
+    HideEmptyCommandBar();
     m_progress.SetRange(0, 100);
     g_progress = &m_progress;
     m_previousForeground = ::GetForegroundWindow();

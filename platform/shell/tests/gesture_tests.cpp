@@ -107,10 +107,11 @@ TEST_F(GestureTest, LongDelayWaitsTwiceAsLong) {
 
 TEST_F(GestureTest, WithoutReturnCmdTheWindowIsNotified) {
     start(0);
-    driver_->stylus_down(10, 10);
+    // Below the top bar, which keeps the taps on it once a shell bar was asked for.
+    driver_->stylus_down(10, 40);
     driver_->advance(hold_time_ms(0) + 10);
     ASSERT_TRUE(driver_->run_until_idle());
-    driver_->stylus_up(10, 10);
+    driver_->stylus_up(10, 40);
     ASSERT_TRUE(driver_->run_until_idle());
     std::lock_guard lock(lock_);
     EXPECT_EQ(notified_, std::vector<UINT>{GN_CONTEXTMENU});

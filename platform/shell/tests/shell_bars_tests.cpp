@@ -96,6 +96,75 @@ TEST_F(ShellBarsTest, TheTaskbarOkServesThePlainWindowInFrontThatAskedForIt) {
     DestroyWindow(plain);
 }
 
+// The top bar is the shell's own: a tap anywhere on it stays there, whatever window lies under
+// it; only its "ok" answers, with IDOK to the window in front.
+TEST_F(ShellBarsTest, NoTapOnTheTopBarReachesTheWindowUnderIt) {
+    int under_taps = 0;
+    HWND under = make_window(L"Under", WS_VISIBLE | WS_POPUP, 0, 0, 240, 320, nullptr,
+                             [&under_taps](HWND, UINT msg, WPARAM, LPARAM) {
+                                 under_taps += msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP;
+                                 return std::optional<LRESULT>{};
+                             });
+    int oks = 0;
+    HWND front = make_window(L"Front", WS_VISIBLE | WS_POPUP, 0, 26, 240, 294, nullptr,
+                             [&oks](HWND, UINT msg, WPARAM wp, LPARAM) {
+                                 oks += msg == WM_COMMAND && LOWORD(wp) == IDOK;
+                                 return std::optional<LRESULT>{};
+                             });
+    SetForegroundWindow(front);
+    ASSERT_TRUE(SHDoneButton(front, SHDB_SHOW));
+    ASSERT_TRUE(top_bar_shown());
+    for (int x = 0; x < 240; x += 8) {
+        for (int y = 0; y < kTaskbarHeight; y += 5) {
+            if (x < done_button_rect().left) {
+                driver_->tap(x, y);
+                ASSERT_TRUE(driver_->run_until_idle());
+            }
+        }
+    }
+    EXPECT_EQ(under_taps, 0) << "a tap on the bar reached the window under it";
+    EXPECT_EQ(oks, 0);
+    // Down on the bar's title and lifted on the "ok": no press of the "ok".
+    driver_->stylus_down(20, 12);
+    driver_->stylus_move(225, 12);
+    driver_->stylus_up(225, 12);
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(oks, 0);
+    driver_->tap(225, 12);
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(under_taps, 0);
+    // Hidden, the bar takes nothing: the window there has its top rows.
+    EXPECT_TRUE(SHFullScreen(under, SHFS_HIDETASKBAR));
+    SetForegroundWindow(under);
+    driver_->tap(20, 12);
+    ASSERT_TRUE(driver_->run_until_idle());
+    EXPECT_EQ(under_taps, 2);
+    DestroyWindow(front);
+    DestroyWindow(under);
+}
+
+// A dialog hides its empty menu bar while it is set up, before it is shown: the bar stays hidden
+// when the dialog comes, and a bar left alone comes with its owner.
+TEST_F(ShellBarsTest, ABarHiddenBeforeItsOwnerIsShownStaysHidden) {
+    for (bool hide : {true, false}) {
+        HWND owner = make_window(L"Owner", WS_POPUP, 0, 26, 240, 200);
+        SHMENUBARINFO info{};
+        info.cbSize = sizeof(info);
+        info.hwndParent = owner;
+        info.dwFlags = SHCMBF_EMPTYBAR;
+        ASSERT_TRUE(SHCreateMenuBar(&info));
+        if (hide)
+            ShowWindow(info.hwndMB, SW_HIDE);
+        ShowWindow(owner, SW_SHOW);
+        EXPECT_EQ(IsWindowVisible(info.hwndMB) != FALSE, !hide) << (hide ? "hidden" : "left");
+        ShowWindow(owner, SW_HIDE);
+        ShowWindow(owner, SW_SHOW);
+        EXPECT_EQ(IsWindowVisible(info.hwndMB) != FALSE, !hide) << "after the owner came back";
+        DestroyWindow(owner);
+    }
+}
+
 // The columns of the title's ink in the bar drawn now.
 std::pair<int, int> title_ink(testing::Driver& driver) {
     return testing::top_bar_title_columns(driver.screen());
