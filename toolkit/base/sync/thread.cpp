@@ -43,8 +43,9 @@ Thread::~Thread() {
 // decoding the pointer to run as the Itanium C++ ABI lays it out on this target. The ABI has two
 // layouts for a pointer to a virtual member function, {function or 1 + vtable byte offset,
 // this adjustment} and, on ARM, {function or vtable byte offset, 2 * this adjustment + 1}; a
-// vtable slot holds a function taking the object as its first argument. A target is built only
-// where the layout is known.
+// vtable slot holds a function taking the object as its first argument (for a virtual base, a
+// thunk that finds the object through the vtable again, hence the rule in thread.h). A target
+// is built only where the layout is known.
 #if !defined(__GXX_ABI_VERSION) || defined(_MSC_VER)
 #error "Thread::final_run reads run's vtable slot as the Itanium C++ ABI lays it out"
 #elif defined(__x86_64__) || defined(__i386__)

@@ -92,8 +92,14 @@ class SecondBase : public Ahead, public Thread {
     void run() override { note_run("SecondBase", this, *this); }
 };
 
+// Its run is reached through the object's vtable as it is called, so, as Thread asks of such a
+// class, it stops and joins in its own destructor.
 class VirtualBase : public Ahead, public virtual Thread {
   public:
+    ~VirtualBase() override {
+        request_stop();
+        join();
+    }
     void run() override { note_run("VirtualBase", this, *this); }
 };
 
@@ -108,8 +114,7 @@ class TwoDown : public Middle {
 };
 
 // What a normal virtual call reaches, made on this thread with the object whole.
-template <class Shape>
-Reached reached_by_a_virtual_call() {
+template <class Shape> Reached reached_by_a_virtual_call() {
     reached = {};
     Shape shape;
     Thread& thread = shape;
@@ -120,8 +125,7 @@ Reached reached_by_a_virtual_call() {
 }
 
 // What the thread that start makes reaches.
-template <class Shape>
-Reached reached_by_start() {
+template <class Shape> Reached reached_by_start() {
     reached = {};
     const int begun = shapes_begun;
     Shape shape;
@@ -134,8 +138,7 @@ Reached reached_by_start() {
     return reached;
 }
 
-template <class Shape>
-void check_shape(const char* name) {
+template <class Shape> void check_shape(const char* name) {
     SCOPED_TRACE(name);
     TempDevice device;
     const Reached by_call = reached_by_a_virtual_call<Shape>();
