@@ -11,8 +11,8 @@
 #include "platform/kernel/device_root.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/lock_probe.h"
-#include "platform/kernel/suspension.h"
 #include "platform/kernel/registry_tree.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/unicode.h"
 
 namespace fs = std::filesystem;
