@@ -6,6 +6,7 @@
 // (without touching the handle) when that thread next goes idle, or when the thread ends.
 #pragma once
 
+#include "platform/kernel/suspension.h"
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -72,8 +73,8 @@ template <class Handle, class Object> class HandleMap {
         }
         ~Temporaries() { clear(); }
     };
-    static std::mutex& mutex() {
-        static std::mutex m;
+    static handheld::KernelMutex& mutex() {
+        static handheld::KernelMutex m;
         return m;
     }
     static std::unordered_map<Handle, Object*>& permanents() {

@@ -6,11 +6,12 @@
 
 #include "platform/classlib/app.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/suspension.h"
 
 namespace {
 
 struct ModuleStates {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HMODULE, std::unique_ptr<AFX_MODULE_STATE>> states;
 };
 

@@ -8,13 +8,14 @@
 
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/memory.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 
 namespace handheld::clipboard {
 namespace {
 
 struct Clipboard {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     DWORD open_thread = 0;
     HWND open_window = nullptr;
     HWND owner = nullptr;
@@ -94,7 +95,7 @@ using handheld::clipboard::board;
 
 BOOL OpenClipboard(HWND owner) {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     DWORD me = GetCurrentThreadId();
     if (c.open_thread != 0 && c.open_thread != me) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -107,7 +108,7 @@ BOOL OpenClipboard(HWND owner) {
 
 BOOL CloseClipboard() {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     if (!handheld::clipboard::opened_here_locked(c))
         return FALSE;
     c.open_thread = 0;
@@ -117,7 +118,7 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     if (!handheld::clipboard::opened_here_locked(c))
         return FALSE;
     for (auto& [format, data] : c.data)
@@ -129,7 +130,7 @@ BOOL EmptyClipboard() {
 
 HANDLE GetClipboardData(UINT format) {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     if (!handheld::clipboard::opened_here_locked(c))
         return nullptr;
     for (auto& [f, data] : c.data)
@@ -140,7 +141,7 @@ HANDLE GetClipboardData(UINT format) {
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     if (!handheld::clipboard::opened_here_locked(c))
         return nullptr;
     if (format == 0 || !data) {
@@ -161,7 +162,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     return std::any_of(c.data.begin(), c.data.end(), [&](auto& e) { return e.first == format; })
                ? TRUE
                : FALSE;
@@ -169,13 +170,13 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 
 int CountClipboardFormats() {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     return static_cast<int>(c.data.size());
 }
 
 UINT EnumClipboardFormats(UINT format) {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     if (!handheld::clipboard::opened_here_locked(c))
         return 0;
     if (format == 0)
@@ -193,7 +194,7 @@ UINT RegisterClipboardFormatW(LPCWSTR name) {
         return 0;
     }
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     std::wstring wanted(name);
     for (size_t i = 0; i < c.names.size(); ++i)
         if (handheld::clipboard::same_name(c.names[i], wanted))
@@ -204,7 +205,7 @@ UINT RegisterClipboardFormatW(LPCWSTR name) {
 
 int GetClipboardFormatNameW(UINT format, LPWSTR buffer, int count) {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     if (!buffer || count <= 0 || format < handheld::clipboard::kFirstRegistered ||
         format - handheld::clipboard::kFirstRegistered >= c.names.size())
         return 0;
@@ -217,6 +218,6 @@ int GetClipboardFormatNameW(UINT format, LPWSTR buffer, int count) {
 
 HWND GetClipboardOwner() {
     auto& c = board();
-    std::lock_guard<std::mutex> lock(c.lock);
+    std::lock_guard<handheld::KernelMutex> lock(c.lock);
     return c.owner;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/resources/icons.h"
 
 namespace handheld::controls {
@@ -83,7 +84,7 @@ struct List {
 };
 
 struct Registry {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::unordered_set<List*> live;
 };
 
@@ -96,7 +97,7 @@ Registry& registry() {
 List* find(HIMAGELIST handle) {
     auto* list = reinterpret_cast<List*>(handle);
     auto& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
+    std::lock_guard<handheld::KernelMutex> guard(r.lock);
     if (!list || !r.live.count(list)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -212,7 +213,7 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow) {
     list->grow = std::max(1, grow);
     list->images.reserve(static_cast<size_t>(initial));
     auto& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
+    std::lock_guard<handheld::KernelMutex> guard(r.lock);
     r.live.insert(list);
     return reinterpret_cast<HIMAGELIST>(list);
 }
@@ -223,7 +224,7 @@ BOOL ImageList_Destroy(HIMAGELIST handle) {
         return FALSE;
     {
         auto& r = registry();
-        std::lock_guard<std::mutex> guard(r.lock);
+        std::lock_guard<handheld::KernelMutex> guard(r.lock);
         r.live.erase(list);
     }
     delete list;

@@ -5,12 +5,13 @@
 #include <unordered_map>
 
 #include "platform/gdi/sys_colors.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::gdi {
 
-std::recursive_mutex& gdi_mutex() {
+handheld::KernelRecursiveMutex& gdi_mutex() {
     // Never destroyed: objects may be released by static destructors at exit.
-    static auto* mutex = new std::recursive_mutex;
+    static auto* mutex = new handheld::KernelRecursiveMutex;
     return *mutex;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/types.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::gdi {
 
@@ -16,8 +17,8 @@ class RealizedFont;
 struct DeviceContext;
 
 // Drawing calls may come from several threads; they take turns.
-std::recursive_mutex& gdi_mutex();
-using GdiLock = std::lock_guard<std::recursive_mutex>;
+handheld::KernelRecursiveMutex& gdi_mutex();
+using GdiLock = std::lock_guard<handheld::KernelRecursiveMutex>;
 
 struct GdiObject {
     virtual ~GdiObject() = default;

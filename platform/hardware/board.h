@@ -11,12 +11,13 @@
 #include "platform/hardware/pxa_pages.h"
 #include "platform/hardware/s3c24xx_pages.h"
 #include "platform/hardware/simulated_processors.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::hardware {
 
 class Board {
   public:
-    std::recursive_mutex lock;
+    handheld::KernelRecursiveMutex lock;
 
     S3c24xxGpioPage s3c24xx_gpio;
     S3c24xxTimerPage s3c24xx_timer;

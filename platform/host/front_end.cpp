@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/gdi/objects.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/user.h"
@@ -85,7 +86,7 @@ bool HeadlessPresenter::poll(InputSink&, std::chrono::milliseconds wait) {
 namespace {
 
 struct ProgramThread {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::condition_variable ended_signal;
     bool ended = false;
     int code = 0;
@@ -93,7 +94,11 @@ struct ProgramThread {
 
     bool wait(std::chrono::milliseconds limit) {
         std::unique_lock guard(lock);
-        return ended_signal.wait_for(guard, limit, [&] { return ended; });
+        bool seen = false;
+        wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+            seen = ended_signal.wait_for(native, limit, [&] { return ended; });
+        });
+        return seen;
     }
 };
 

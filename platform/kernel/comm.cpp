@@ -7,6 +7,7 @@
 #include "platform/hardware/infrared.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::comm {
 namespace {
@@ -21,7 +22,7 @@ std::u16string upper(std::u16string_view text) {
 }
 
 struct Ports {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<std::u16string, PortState> by_name;
     std::vector<PortCall> calls;
     // Bumped by reset so that handles of an earlier set-up record nothing.

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/unicode.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ constexpr char16_t kStateFolderName[] = u".handheld";
 constexpr wchar_t kDefaultModulePath[] = L"\\Program Files\\ZirkRemote\\ZirkRemote.exe";
 
 struct RootState {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     fs::path root;
     fs::path canonical_root;
     std::wstring module_path = kDefaultModulePath;

@@ -10,6 +10,7 @@
 #include "platform/kernel/atomic_file.h"
 #include "platform/kernel/device_root.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/suspension.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ constexpr DWORD kFolderDefault = 0;
 constexpr char kRecordName[] = "attributes.txt";
 
 struct Records {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     fs::path root; // the device root the records were loaded for
     std::map<std::string, DWORD> bits;
 };
@@ -60,7 +61,7 @@ void save(const Records& r) {
 }
 
 // The records, loaded for the current device root.
-std::unique_lock<std::mutex> lock_records(Records*& out) {
+std::unique_lock<handheld::KernelMutex> lock_records(Records*& out) {
     Records& r = records();
     std::unique_lock guard(r.lock);
     fs::path root = device_root::get();

@@ -8,6 +8,7 @@
 #include "platform/kernel/file_table.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 using namespace handheld;
 
@@ -50,7 +51,7 @@ struct View {
 };
 
 struct Views {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<const void*, View> by_base;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/kernel/file_table.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld {
 
@@ -38,7 +39,7 @@ class FileObject : public KernelObject {
     file_table::FileId id_;
     DWORD access_; // GENERIC_READ and GENERIC_WRITE bits
     std::filesystem::path host_;
-    mutable std::mutex lock_; // guards the position
+    mutable handheld::KernelMutex lock_; // guards the position
     int64_t position_ = 0;
 };
 

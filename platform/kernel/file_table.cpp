@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/kernel/files.h"
+#include "platform/kernel/lock_probe.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::file_table {
 namespace {
@@ -22,7 +24,7 @@ struct Entry {
 };
 
 struct Table {
-    std::mutex lock;
+    KernelMutex lock;
     std::map<FileId, Entry> files;
 };
 
@@ -61,6 +63,7 @@ std::optional<FileId> id_of(int fd) {
 bool register_open(FileId id, DWORD access, DWORD share, const void* owner) {
     auto& t = table();
     std::lock_guard guard(t.lock);
+    lock_probe::inside(lock_probe::Table::files);
     Open fresh{access, share, owner};
     Entry& entry = t.files[id];
     for (const Open& other : entry.opens) {

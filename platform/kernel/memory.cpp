@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Block {
 
 // The live blocks, so that a pointer that is not one of them is refused without touching it.
 struct Heap {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::unordered_map<void*, Block> blocks;
 };
 

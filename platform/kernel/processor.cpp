@@ -5,12 +5,13 @@
 #include <mutex>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::processor {
 namespace {
 
 struct State {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     Description description;
     bool fails = false;
 };

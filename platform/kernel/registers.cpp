@@ -7,6 +7,7 @@
 
 #include "platform/hardware/simulated_processors.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld {
 namespace {
@@ -20,7 +21,7 @@ struct Region {
 };
 
 struct Regions {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<uintptr_t, Region> by_base;
 
     // The region holding `address`, or end().

@@ -11,7 +11,9 @@
 #include "platform/kernel/device_root.h"
 #include "platform/kernel/kept_copy_name.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/lock_probe.h"
 #include "platform/kernel/registry_tree.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/unicode.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +28,7 @@ using registry_tree::Value;
 constexpr char kFileName[] = "registry.txt";
 
 struct Registry {
-    std::mutex lock;
+    KernelMutex lock;
     Tree tree;
 };
 
@@ -52,6 +54,7 @@ fs::path registry_file() {
 
 // Called with the registry lock held.
 bool save_locked(const Registry& r) {
+    lock_probe::inside(lock_probe::Table::registry);
     fs::path file = registry_file();
     if (file.empty())
         return false;

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/thread_state.h"
 #include "platform/kernel/wait_signal.h"
 
@@ -10,7 +11,7 @@ namespace handheld::threads {
 namespace {
 
 struct DueTimeSources {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     int next = 1;
     std::map<int, DueTimeSource> sources;
 };

@@ -102,6 +102,24 @@ void KernelMutex::unlock() {
     leave_shield();
 }
 
+void KernelRecursiveMutex::lock() {
+    enter_shield();
+    mutex_.lock();
+}
+
+bool KernelRecursiveMutex::try_lock() {
+    enter_shield();
+    if (mutex_.try_lock())
+        return true;
+    leave_shield();
+    return false;
+}
+
+void KernelRecursiveMutex::unlock() {
+    mutex_.unlock();
+    leave_shield();
+}
+
 void make_stoppable(Suspension& suspension) {
     own_suspension = &suspension;
 }

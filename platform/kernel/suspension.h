@@ -46,6 +46,26 @@ class KernelMutex {
     std::mutex mutex_;
 };
 
+// The same for a lock its holder may take again.
+class KernelRecursiveMutex {
+  public:
+    void lock();
+    bool try_lock();
+    void unlock();
+
+  private:
+    std::recursive_mutex mutex_;
+};
+
+// A condition wait (`wait` given the native lock) with a KernelMutex held through `lock`: the
+// thread stays shielded while it waits, since a thread stopped inside a condition wait can keep
+// its notifier waiting; it is stopped, if asked, once it lets go of the lock.
+template <class Wait> void wait_holding(std::unique_lock<KernelMutex>& lock, Wait wait) {
+    std::unique_lock<std::mutex> native(lock.mutex()->native(), std::adopt_lock);
+    wait(native);
+    native.release();
+}
+
 // The calling thread can be stopped through `suspension` from now on, until forget_stoppable.
 void make_stoppable(Suspension& suspension);
 void forget_stoppable();

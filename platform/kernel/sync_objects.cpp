@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/lock_probe.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "platform/kernel/waitable.h"
@@ -76,7 +78,7 @@ class MutexObject : public Waitable {
 };
 
 struct NamedObjects {
-    std::mutex lock;
+    KernelMutex lock;
     std::map<std::u16string, std::weak_ptr<Waitable>> by_name;
 };
 
@@ -93,6 +95,7 @@ template <class T, class Make> HANDLE create_named(LPCWSTR name, Make make) {
     }
     auto& table = named_objects();
     std::lock_guard guard(table.lock);
+    lock_probe::inside(lock_probe::Table::named_objects);
     auto& slot = table.by_name[to_u16(name)];
     if (auto existing = slot.lock()) {
         if (!std::dynamic_pointer_cast<T>(existing)) {

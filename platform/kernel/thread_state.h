@@ -37,9 +37,26 @@ struct ThreadState {
     // clock (-1 without limit); guarded by wait_lock().
     const std::vector<std::shared_ptr<Waitable>>* blocked_on = nullptr;
     bool blocked_for_all = false;
+    // Set by PlatformWaitMark; guarded by wait_lock().
+    bool in_platform_wait = false;
     int64_t blocked_until_ns = -1;
     // How another thread's SuspendThread stops this one (see suspension.h).
     Suspension suspension;
+};
+
+// For its life the calling thread waits inside the platform outside the kernel's own waits (for
+// a message, say), holding a KernelMutex: it runs none of its own code, so a suspend needs no
+// stop signal, and it stops, if suspended, as it lets go of that lock on its way out. Only a
+// thread started with CreateThread can be stopped so; others are not marked.
+class PlatformWaitMark {
+  public:
+    PlatformWaitMark();
+    ~PlatformWaitMark();
+    PlatformWaitMark(const PlatformWaitMark&) = delete;
+    PlatformWaitMark& operator=(const PlatformWaitMark&) = delete;
+
+  private:
+    std::shared_ptr<ThreadState> state_;
 };
 
 // The calling thread's state (made on first use for threads the platform did not start).

@@ -64,7 +64,8 @@ void run_thread(std::shared_ptr<ThreadState> state, LPTHREAD_START_ROUTINE start
 // With wait_lock() held: whether the thread runs none of its own code until its suspend count
 // is 0 without being stopped by a signal.
 bool kept_from_running(const ThreadState& state) {
-    return !state.started || state.finished || state.held_in_kernel || state.blocked_on;
+    return !state.started || state.finished || state.held_in_kernel || state.blocked_on ||
+           state.in_platform_wait;
 }
 
 // With wait_lock() held. The previous count.
@@ -132,6 +133,22 @@ void record(ThreadState& state, threads::Call call, int value) {
 }
 
 } // namespace
+
+PlatformWaitMark::PlatformWaitMark() {
+    std::shared_ptr<ThreadState> state = current_thread_state();
+    std::lock_guard guard(wait_lock());
+    if (state->created && state->started) {
+        state->in_platform_wait = true;
+        state_ = std::move(state);
+    }
+}
+
+PlatformWaitMark::~PlatformWaitMark() {
+    if (!state_)
+        return;
+    std::lock_guard guard(wait_lock());
+    state_->in_platform_wait = false;
+}
 
 std::shared_ptr<ThreadState> new_thread_state() {
     auto& r = thread_registry();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct Context {
 };
 
 struct Contexts {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HWND, std::unique_ptr<Context>> by_window;
 };
 

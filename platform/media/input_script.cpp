@@ -4,6 +4,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/kernel/suspension.h"
 #include "platform/media/audio_testing.h"
 #include "platform/media/capture_source.h"
 #include "platform/media/wave_file.h"
@@ -12,7 +13,7 @@ namespace handheld::media {
 namespace {
 
 struct Script {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::vector<int16_t> samples;
     DWORD rate = 22050;
     WORD channels = 1;

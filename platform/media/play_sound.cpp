@@ -10,6 +10,8 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
+#include "platform/kernel/thread_state.h"
 #include "platform/kernel/waitable.h"
 #include "platform/media/audio_testing.h"
 #include "platform/media/capture_source.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr DWORD kMaxSoundFileBytes = 64u << 20;
 
 struct Player {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::condition_variable changed;
     std::vector<audio::PlayedSound> records;
     int64_t end_ns = 0;  // a sound plays while the clock is before this
@@ -82,7 +84,10 @@ void wait_for_end(uint64_t serial, int64_t end_ns) {
     std::unique_lock guard(p.lock);
     const auto real_end = std::chrono::steady_clock::now() +
                           std::chrono::nanoseconds(std::max<int64_t>(end_ns - clock::now_ns(), 0));
-    p.changed.wait_until(guard, real_end, [&] { return p.serial != serial; });
+    PlatformWaitMark mark;
+    wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+        p.changed.wait_until(native, real_end, [&] { return p.serial != serial; });
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/kernel/suspension.h"
 #include "platform/media/audio_testing.h"
 #include "platform/media/capture_source.h"
 #include "platform/media/host_audio.h"
@@ -89,11 +90,11 @@ class SdlCapture : public CaptureSource {
     const size_t block_;
     const size_t limit_;
     SDL_AudioDeviceID device_ = 0;
-    std::mutex lock_;
+    handheld::KernelMutex lock_;
     std::deque<uint8_t> pending_;
 };
 
-std::mutex playback_lock;
+handheld::KernelMutex playback_lock;
 SDL_AudioDeviceID playback_device = 0;
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/stillness.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 #include "platform/media/capture_source.h"
 #include "platform/media/wave_audio.h"
@@ -172,9 +173,12 @@ class WaveInDevice {
             if (started_ && !queue_.empty()) {
                 catch_up();
                 if (!queue_.empty())
-                    changed_.wait_for(guard, next_wait());
+                    wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+                        changed_.wait_for(native, next_wait());
+                    });
             } else {
-                changed_.wait(guard);
+                wait_holding(guard,
+                             [&](std::unique_lock<std::mutex>& native) { changed_.wait(native); });
             }
         }
     }
@@ -182,7 +186,7 @@ class WaveInDevice {
     const WAVEFORMATEX format_;
     const HANDLE event_;
     std::unique_ptr<CaptureSource> source_;
-    std::mutex lock_;
+    handheld::KernelMutex lock_;
     std::condition_variable changed_;
     std::deque<WAVEHDR*> queue_;
     bool started_ = false;
@@ -195,7 +199,7 @@ class WaveInDevice {
 
 // Open devices by handle. The microphone is one: at most one device is open.
 struct DeviceTable {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HWAVEIN, std::shared_ptr<WaveInDevice>> devices;
     uintptr_t next = 0x7A00;
 };

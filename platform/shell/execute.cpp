@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "platform/shell/host_viewer.h"
@@ -18,7 +19,7 @@ namespace handheld::shell {
 namespace {
 
 struct Record {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::vector<Launch> launches;
 };
 

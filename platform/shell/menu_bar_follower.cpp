@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/controls/toolbar.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/user.h"
 
 namespace handheld::shell {
@@ -18,7 +19,7 @@ struct Follow {
     bool wanted = true;
 };
 
-std::mutex follows_lock;
+handheld::KernelMutex follows_lock;
 std::map<HWND, Follow> follows;       // by owner
 std::map<HWND, WNDPROC> bar_previous; // the bars' own procedures, by bar
 

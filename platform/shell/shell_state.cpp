@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/kernel/suspension.h"
 #include "platform/shell/input_panel.h"
 #include "platform/shell/launch_record.h"
 #include "platform/user/user.h"
@@ -11,7 +12,7 @@ namespace handheld::shell {
 namespace {
 
 struct Records {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HWND, WindowRecord> by_window;
     HWND taskbar_hidden_by = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/kernel/suspension.h"
 #include "platform/shell/shell_state.h"
 #include "platform/user/user.h"
 #include "platform/user/window_manager.h"
@@ -85,7 +86,7 @@ std::shared_ptr<gdi::Surface> make_picture(const BarContent& content) {
 // shows changed; a new picture is made before the old one goes, so that the screen sees the
 // change.
 std::shared_ptr<gdi::Surface> picture(const BarContent& content) {
-    static std::mutex lock;
+    static handheld::KernelMutex lock;
     static BarContent shown;
     static std::shared_ptr<gdi::Surface> made;
     std::lock_guard guard(lock);

@@ -95,7 +95,9 @@ void Driver::start(std::function<int()> program) {
     DWORD thread = 0;
     {
         std::unique_lock guard(lock_);
-        changed_.wait(guard, [&] { return program_thread_ != 0; });
+        wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+            changed_.wait(native, [&] { return program_thread_ != 0; });
+        });
         thread = program_thread_;
     }
     // Until the program first waits for messages it has not yet set itself up.
@@ -124,7 +126,11 @@ bool Driver::wait_for_exit(std::chrono::milliseconds limit) {
         return true;
     {
         std::unique_lock guard(lock_);
-        if (!changed_.wait_for(guard, limit, [&] { return !running_; }))
+        bool ended = false;
+        wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+            ended = changed_.wait_for(native, limit, [&] { return !running_; });
+        });
+        if (!ended)
             return false;
     }
     program_.join();

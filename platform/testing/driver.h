@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel/suspension.h"
 #include "platform/testing/responders.h"
 #include "platform/user/window_manager.h"
 
@@ -126,7 +127,7 @@ class Driver {
     Still move_clock_when_still(bool message_waits_too, const std::function<bool()>& condition);
 
     std::thread program_;
-    mutable std::mutex lock_;
+    mutable handheld::KernelMutex lock_;
     std::condition_variable changed_;
     bool running_ = false;
     DWORD program_thread_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/testing/responders.h"
+#include "platform/kernel/suspension.h"
 
 #include <deque>
 #include <map>
@@ -8,7 +9,7 @@ namespace handheld::responders {
 namespace {
 
 struct Store {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<std::wstring, std::deque<Responder>> waiting;
     std::vector<Prompt> asked;
 };

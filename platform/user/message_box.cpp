@@ -4,13 +4,14 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/kernel/suspension.h"
 #include "platform/user/dialogs/message_box_window.h"
 
 namespace handheld::message_boxes {
 namespace {
 
 struct Boxes {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::deque<int> answers;
     std::vector<Record> shown;
 };

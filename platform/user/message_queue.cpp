@@ -140,14 +140,17 @@ void wait_for_change(Lock& lock, Queue& q, const MessageFilter& f) {
     q.wait_filter = f;
     note_activity_locked();
     int64_t due = next_timer_due_locked(q);
-    if (due < 0) {
-        q.wake.wait(lock);
-    } else if (clock::mode() == clock::Mode::virtual_time) {
-        q.wake.wait_for(lock, kVirtualPoll);
-    } else {
-        int64_t delta = std::max<int64_t>(0, due - clock::now_ns());
-        q.wake.wait_for(lock, std::chrono::nanoseconds(delta));
-    }
+    PlatformWaitMark mark;
+    wait_holding(lock, [&](std::unique_lock<std::mutex>& native) {
+        if (due < 0) {
+            q.wake.wait(native);
+        } else if (clock::mode() == clock::Mode::virtual_time) {
+            q.wake.wait_for(native, kVirtualPoll);
+        } else {
+            int64_t delta = std::max<int64_t>(0, due - clock::now_ns());
+            q.wake.wait_for(native, std::chrono::nanoseconds(delta));
+        }
+    });
     q.waiting = false;
 }
 

@@ -2,6 +2,7 @@
 // send to another thread's window waits for that thread to handle it, and meanwhile serves the
 // messages sent to the waiting thread, so two threads may send to each other.
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/thread_state.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/internal.h"
 
@@ -55,7 +56,8 @@ LRESULT call_window(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             serve_sent(lock, incoming);
             continue;
         }
-        me->wake.wait(lock);
+        PlatformWaitMark mark;
+        wait_holding(lock, [&](std::unique_lock<std::mutex>& native) { me->wake.wait(native); });
     }
     --me->awaiting_replies;
     note_activity_locked();

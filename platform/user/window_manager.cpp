@@ -1,6 +1,7 @@
 // The window manager's interface for the platform's front ends, test driver and modal loops.
 #include "platform/user/window_manager.h"
 
+#include "platform/kernel/thread_state.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/internal.h"
 
@@ -123,7 +124,9 @@ void wake_all_queues() {
 void wait_for_activity(std::chrono::milliseconds limit) {
     auto& s = state();
     Lock lock(s.lock);
-    s.activity.wait_for(lock, limit);
+    PlatformWaitMark mark;
+    wait_holding(lock,
+                 [&](std::unique_lock<std::mutex>& native) { s.activity.wait_for(native, limit); });
 }
 
 bool run_modal_loop(const std::function<bool()>& done, const std::function<bool(MSG&)>& filter) {

@@ -16,6 +16,7 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/user.h"
 
 namespace handheld::user {
@@ -123,7 +124,7 @@ struct WindowDc {
 };
 
 struct State {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::condition_variable activity; // any change a test driver waiting for idleness cares for
     std::unordered_map<HWND, std::shared_ptr<Window>> windows;
     std::shared_ptr<Window> desktop;
@@ -146,7 +147,7 @@ struct State {
 };
 
 State& state();
-using Lock = std::unique_lock<std::mutex>;
+using Lock = std::unique_lock<handheld::KernelMutex>;
 
 // Layout metrics of the handheld.
 constexpr int kCaptionHeight = 26;

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/window_manager.h"
 
 namespace handheld::dialogs {
 namespace {
 
 struct States {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HWND, std::shared_ptr<DialogState>> by_window;
 };
 

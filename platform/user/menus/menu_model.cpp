@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::menus {
 namespace {
@@ -19,8 +20,8 @@ Menus& menus() {
 
 } // namespace
 
-std::mutex& menu_lock() {
-    static std::mutex* lock = new std::mutex;
+handheld::KernelMutex& menu_lock() {
+    static handheld::KernelMutex* lock = new handheld::KernelMutex;
     return *lock;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/suspension.h"
 #include "platform/user/menus/menus.h"
 
 namespace handheld::menus {
@@ -29,8 +30,8 @@ struct Menu {
 };
 
 // One lock guards every menu.
-std::mutex& menu_lock();
-using MenuLock = std::lock_guard<std::mutex>;
+handheld::KernelMutex& menu_lock();
+using MenuLock = std::lock_guard<handheld::KernelMutex>;
 
 // Null (with ERROR_INVALID_MENU_HANDLE) when the handle names no menu.
 Menu* find_menu_locked(HMENU menu);

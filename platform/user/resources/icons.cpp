@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 
 namespace handheld::resources {
 namespace {
@@ -20,7 +21,7 @@ struct IconObject {
 };
 
 struct Icons {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::unordered_map<HICON, std::unique_ptr<IconObject>> live;
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/kernel/device_root.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/resources/module_registry.h"
 #include "platform/user/resources/resources.h"
@@ -25,7 +26,7 @@ struct Opened {
 };
 
 struct Loader {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HMODULE, Opened> opened;
 };
 

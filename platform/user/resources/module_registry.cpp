@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/resources/resources.h"
 
@@ -21,7 +22,7 @@ struct Table {
 };
 
 struct Registry {
-    std::mutex lock;
+    handheld::KernelMutex lock;
     std::map<HMODULE, std::vector<Table>> modules;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/device_root.h"
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/resources/dib.h"
 #include "platform/user/resources/icons.h"
 #include "platform/user/resources/module_registry.h"
@@ -122,7 +123,7 @@ HICON load_icon_resource(HINSTANCE instance, LPCWSTR name, bool cursor, int cx, 
 
 // Resource icons are shared: one icon per module, name and size.
 HICON shared_icon(HINSTANCE instance, LPCWSTR name, bool cursor, int cx, int cy) {
-    static std::mutex lock;
+    static handheld::KernelMutex lock;
     static auto* cache =
         new std::map<std::tuple<HMODULE, std::wstring, WORD, bool, int, int>, HICON>;
     ResourceKey key = ResourceKey::from(name);
@@ -296,7 +297,7 @@ HICON system_picture(LPCWSTR name, bool cursor) {
         return nullptr;
     }
     WORD id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
-    static std::mutex lock;
+    static handheld::KernelMutex lock;
     static auto* made = new std::map<std::pair<WORD, bool>, HICON>;
     std::lock_guard guard(lock);
     auto it = made->find({id, cursor});

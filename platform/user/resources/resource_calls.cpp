@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/resources/module_registry.h"
 #include "platform/user/resources/resources.h"
 
@@ -85,7 +86,7 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int count) {
     if (count == 0) {
         // The handheld hands out the resource's own text; here it is kept widened, one
         // wchar_t per unit, for the module's lifetime.
-        static std::mutex lock;
+        static handheld::KernelMutex lock;
         static std::map<const unsigned char*, std::wstring>* kept =
             new std::map<const unsigned char*, std::wstring>;
         std::lock_guard guard(lock);

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/user/tests/test_window.h"
@@ -143,6 +144,47 @@ TEST_F(Messages, SendToAWindowOfAThreadThatEndedReturnsAtOnce) {
     }).join();
     EXPECT_FALSE(IsWindow(left)) << "windows go with their thread";
     EXPECT_EQ(SendMessageW(left, WM_USER, 0, 0), 0);
+}
+
+struct Listener {
+    std::atomic<int> taken{0};
+};
+
+DWORD take_messages(LPVOID parameter) {
+    auto* listener = static_cast<Listener*>(parameter);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ++listener->taken;
+    return 0;
+}
+
+template <class Condition> bool within_seconds(int seconds, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Waiting for messages, a thread runs none of its own code: a suspend stops it there at once,
+// and a message posted meanwhile is taken only once it is resumed.
+TEST_F(Messages, AThreadWaitingForMessagesIsSuspendedThereUntilResumed) {
+    Listener listener;
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, take_messages, &listener, 0, &id);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(within_seconds(10, [&] { return thread_waits_for_messages(id); }));
+    EXPECT_EQ(SuspendThread(thread), 0u);
+    ASSERT_TRUE(PostThreadMessageW(id, WM_USER, 0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(listener.taken, 0) << "a suspended thread took a message";
+    EXPECT_EQ(ResumeThread(thread), 1u);
+    EXPECT_TRUE(within_seconds(10, [&] { return listener.taken == 1; }));
+    PostThreadMessageW(id, WM_QUIT, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
 }
 
 TEST_F(Messages, DestroyOrderAndHandleLifetime) {

@@ -1,17 +1,17 @@
 #include "toolkit/base/path/special_folders.h"
 
-// The handheld's shell keeps its special folders at these fixed places.
+#include <vector>
+
+#include "platform/shell/special_folders.h"
+
+// The shell's location of the folder, then its path; empty when either step fails (an unknown
+// folder, or one that does not exist).
 std::wstring special_folder_path(int folder) {
-    switch (folder) {
-    case special_folder_programs:
-        return L"\\Windows\\Start Menu\\Programs";
-    case special_folder_documents:
-        return L"\\My Documents";
-    case special_folder_startup:
-        return L"\\Windows\\StartUp";
-    case special_folder_start_menu:
-        return L"\\Windows\\Start Menu";
-    default:
+    LPITEMIDLIST location = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &location)) || !location)
         return {};
-    }
+    std::vector<wchar_t> path(4096, L'\0');
+    const bool found = SHGetPathFromIDList(location, path.data()) != FALSE;
+    CoTaskMemFree(location);
+    return found ? std::wstring(path.data()) : std::wstring();
 }

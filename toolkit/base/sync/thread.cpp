@@ -38,27 +38,61 @@ Thread::~Thread() {
 
 // A virtual call on the new thread would read the object's vtable pointer, which the
 // destructors of an object destroyed right after start are rewriting at that moment: the derived
-// part gone, the call would reach the pure run. So the new thread calls the final overrider that
-// start looks up while the object is whole. Both compilers the project builds with follow the
-// Itanium C++ ABI: a pointer to a virtual member function holds 1 + the byte offset of its
-// vtable slot, and the slot holds a function taking the object as its first argument.
-#if !defined(__GXX_ABI_VERSION)
+// part gone, the call would reach the pure run. Standard C++ has no way to name the final
+// overrider without calling it, so start reads it from the vtable while the object is whole,
+// decoding the pointer to run as the Itanium C++ ABI lays it out on this target. The ABI has two
+// layouts for a pointer to a virtual member function, {function or 1 + vtable byte offset,
+// this adjustment} and, on ARM, {function or vtable byte offset, 2 * this adjustment + 1}; a
+// vtable slot holds a function taking the object as its first argument (for a virtual base, a
+// thunk that finds the object through the vtable again, hence the rule in thread.h). A target
+// is built only where the layout is known.
+#if !defined(__GXX_ABI_VERSION) || defined(_MSC_VER)
 #error "Thread::final_run reads run's vtable slot as the Itanium C++ ABI lays it out"
+#elif defined(__x86_64__) || defined(__i386__)
+#define THREAD_VIRTUAL_FLAG_IN_ADJUSTMENT 0
+#elif defined(__aarch64__) || defined(__arm__)
+#define THREAD_VIRTUAL_FLAG_IN_ADJUSTMENT 1
+#else
+#error "Thread::final_run does not know how this target lays out a pointer to a virtual member"
 #endif
+
+namespace {
+
+struct MemberPointer {
+    uintptr_t function_or_offset;
+    ptrdiff_t adjustment;
+};
+
+bool is_virtual(const MemberPointer& pointer) {
+    if constexpr (THREAD_VIRTUAL_FLAG_IN_ADJUSTMENT)
+        return (pointer.adjustment & 1) != 0;
+    else
+        return (pointer.function_or_offset & 1) != 0;
+}
+
+size_t vtable_byte_offset(const MemberPointer& pointer) {
+    if constexpr (THREAD_VIRTUAL_FLAG_IN_ADJUSTMENT)
+        return pointer.function_or_offset;
+    else
+        return pointer.function_or_offset - 1;
+}
+
+} // namespace
+
 Thread::RunEntry Thread::final_run() {
-    struct MemberPointer {
-        uintptr_t slot_offset_plus_one;
-        ptrdiff_t this_adjustment;
-    };
     void (Thread::*member)() = &Thread::run;
     static_assert(sizeof(member) == sizeof(MemberPointer));
     MemberPointer pointer;
     std::memcpy(&pointer, &member, sizeof pointer);
-    void* const* vtable = nullptr;
-    std::memcpy(&vtable, static_cast<void*>(this), sizeof vtable);
-    void* slot = vtable[(pointer.slot_offset_plus_one - 1) / sizeof(void*)];
+    // A pointer to a member of Thread itself, taken on Thread: its this adjustment is 0.
+    uintptr_t function = pointer.function_or_offset;
+    if (is_virtual(pointer)) {
+        const char* vtable = nullptr;
+        std::memcpy(&vtable, static_cast<void*>(this), sizeof vtable);
+        std::memcpy(&function, vtable + vtable_byte_offset(pointer), sizeof function);
+    }
     RunEntry entry = nullptr;
-    std::memcpy(&entry, &slot, sizeof entry);
+    std::memcpy(&entry, &function, sizeof entry);
     return entry;
 }
 

@@ -12,7 +12,9 @@ class Thread {
     // A started thread that has not called run yet never will; one inside run is asked to stop
     // and waited for, since its procedure uses this object to the end. The derived part is gone
     // by then, so derived classes whose run uses their own members stop and join in their own
-    // destructors. Destroyed from inside its own run, it only closes the handle.
+    // destructors. So does a class that takes Thread as a virtual base, whatever its run uses:
+    // its run is reached through a thunk that reads the object's vtable as it is called.
+    // Destroyed from inside its own run, it only closes the handle.
     virtual ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/kernel/files.h"
+#include "platform/shell/special_folders.h"
+#include "platform/testing/temp_device.h"
 #include "toolkit/base/path/path_macros.h"
 #include "toolkit/base/path/paths.h"
+#include "toolkit/base/path/special_folders.h"
 
 namespace {
 
@@ -53,6 +57,32 @@ TEST(PathMacros, ExpandOnlyALeadingMacroInExactCase) {
     EXPECT_EQ(expand_path_macros(L"%APP_PATH%/x"), L"%APP_PATH%\\x");
     EXPECT_EQ(expand_path_macros(L"x/%app_path%"), L"x\\%app_path%");
     EXPECT_EQ(expanded_narrow_path(L"%app_name%"), "ZirkRemote.exe");
+    // No device existed before main, so neither did its special folders: they stay empty.
+    EXPECT_EQ(expand_path_macros(L"%my_documents%/a.txt"), L"\\a.txt");
+    EXPECT_EQ(expand_path_macros(L"%start_menu%"), L"");
+}
+
+TEST(SpecialFolders, TheShellFindsThemOrTheAnswerIsEmpty) {
+    handheld::testing::TempDevice device;
+    ASSERT_TRUE(handheld::shell::create_standard_folders());
+    const struct {
+        int folder;
+        const wchar_t* path;
+    } standard[] = {
+        {special_folder_programs, L"\\Windows\\Start Menu\\Programs"},
+        {special_folder_documents, L"\\My Documents"},
+        {special_folder_startup, L"\\Windows\\StartUp"},
+        {special_folder_start_menu, L"\\Windows\\Start Menu"},
+    };
+    for (const auto& s : standard)
+        EXPECT_EQ(special_folder_path(s.folder), s.path) << s.folder;
+
+    // A folder the device lacks, and one the shell does not know, have no path.
+    ASSERT_TRUE(RemoveDirectoryW(L"\\Windows\\StartUp"));
+    EXPECT_EQ(special_folder_path(special_folder_startup), L"");
+    EXPECT_EQ(special_folder_path(special_folder_programs), L"\\Windows\\Start Menu\\Programs");
+    EXPECT_EQ(special_folder_path(0x3F), L"");
+    EXPECT_EQ(special_folder_path(-1), L"");
 }
 
 } // namespace
