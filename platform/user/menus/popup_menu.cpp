@@ -133,7 +133,8 @@ bool can_scroll(const Level& l, int direction) {
         return false;
     if (direction < 0)
         return l.first > 0;
-    return !shown_rect(l, l.item_rects.size() - 1);
+    size_t last = l.item_rects.size() - 1;
+    return static_cast<size_t>(l.first) < last && !shown_rect(l, last);
 }
 
 // The item a step further, passing over separators: a scroll always brings an item to the top.
