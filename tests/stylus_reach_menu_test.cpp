@@ -9,6 +9,7 @@
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/app/device_set.h"
+#include "tests/popup_menus.h"
 #include "tests/program_fixture.h"
 
 namespace program_test {
@@ -22,46 +23,7 @@ constexpr POINT kLandscapeMenuButton{306, 12};
 
 constexpr COLORREF kBarBlue = RGB(16, 40, 104);
 
-// A popup menu draws its items 22 pixels high and its separators 7, inside a 1-pixel border.
-constexpr int kItemHeight = 22;
-constexpr int kSeparatorHeight = 7;
-
 using StylusReach = ProgramTest;
-
-// The popup menus on the screen, the deepest open level first.
-std::vector<RECT> MenuPopups(const handheld::testing::Driver& driver) {
-    std::vector<RECT> shown;
-    for (const auto& window : driver.windows()) {
-        if (window.class_name == L"MenuPopup" && window.visible)
-            shown.push_back(window.rect);
-    }
-    return shown;
-}
-
-// The position of the item whose text is `text` (-1 without one).
-int PositionOf(HMENU menu, const std::wstring& text) {
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t buffer[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), buffer, 128, MF_BYPOSITION);
-        if (text == buffer)
-            return i;
-    }
-    return -1;
-}
-
-// The middle of an item of the menu shown at `popup`, on the screen.
-POINT ItemCentre(const RECT& popup, HMENU menu, int position) {
-    int top = popup.top + 1;
-    for (int i = 0; i < position; ++i)
-        top += (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
-                   ? kSeparatorHeight
-                   : kItemHeight;
-    return POINT{(popup.left + popup.right) / 2, top + kItemHeight / 2};
-}
-
-bool Checked(HMENU menu, int position) {
-    return (GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_CHECKED) != 0;
-}
 
 // With `tap`, taps the menu button, "Ir Port" and the port's item, each checked on the way.
 void ChoosePortWithTaps(const std::function<void(POINT)>& tap, handheld::testing::Driver& driver,

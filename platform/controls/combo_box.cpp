@@ -86,8 +86,10 @@ void ComboBox::create(const CREATESTRUCTW& cs) {
     list_ = CreateWindowExW(0, kComboListClass, L"", list_style, 0, 0, 10, 10, list_parent, nullptr,
                             cs.hInstance, hwnd());
     if (kind() != CBS_DROPDOWNLIST) {
-        edit_ = CreateWindowExW(0, WC_EDIT, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10,
-                                10, hwnd(), reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kEditId)),
+        // A combo box made disabled has its edit disabled with it, as enabling it later does.
+        DWORD edit_style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (style() & WS_DISABLED);
+        edit_ = CreateWindowExW(0, WC_EDIT, L"", edit_style, 0, 0, 10, 10, hwnd(),
+                                reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kEditId)),
                                 cs.hInstance, nullptr);
     }
     place_children();
@@ -241,12 +243,15 @@ void ComboBox::paint() {
     HDC hdc = ps.dc();
     RECT rc = client();
     if (simple() || edit_) {
-        fill(hdc, rc, sys(COLOR_WINDOW));
+        fill(hdc, rc, sys(enabled() ? COLOR_WINDOW : COLOR_BTNFACE));
     } else {
-        HBRUSH brush = control_colors(WM_CTLCOLOREDIT, hdc);
-        COLORREF ink = enabled() ? GetTextColor(hdc) : sys(COLOR_GRAYTEXT);
         RECT field{rc.left, rc.top, rc.right - kButtonWidth, rc.bottom};
-        FillRect(hdc, &field, brush);
+        // A disabled field is greyed as a disabled edit is, whatever colours the dialog gives.
+        if (enabled())
+            FillRect(hdc, &field, control_colors(WM_CTLCOLOREDIT, hdc));
+        else
+            fill(hdc, field, sys(COLOR_BTNFACE));
+        COLORREF ink = enabled() ? GetTextColor(hdc) : sys(COLOR_GRAYTEXT);
         bool highlight = focused() && !dropped_;
         RECT label{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
         if (highlight)

@@ -1,6 +1,7 @@
 #include "platform/controls/drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace handheld::controls {
 
@@ -126,6 +127,33 @@ void draw_button_face(HDC hdc, const RECT& rect, bool pressed, bool thick_frame)
         RECT inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
         frame(hdc, inner, sys(COLOR_WINDOWFRAME));
     }
+}
+
+void draw_raised_face(HDC hdc, const RECT& rect) {
+    fill(hdc, rect, sys(COLOR_BTNFACE));
+    frame(hdc, rect, sys(COLOR_WINDOWFRAME));
+    RECT inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    if (inner.right - inner.left < 2 || inner.bottom - inner.top < 2)
+        return;
+    line(hdc, inner.left, inner.bottom - 1, inner.right - 1, inner.bottom - 1,
+         sys(COLOR_BTNSHADOW));
+    line(hdc, inner.right - 1, inner.top, inner.right - 1, inner.bottom, sys(COLOR_BTNSHADOW));
+    line(hdc, inner.left, inner.top, inner.right - 1, inner.top, sys(COLOR_BTNHIGHLIGHT));
+    line(hdc, inner.left, inner.top, inner.left, inner.bottom - 1, sys(COLOR_BTNHIGHLIGHT));
+}
+
+void fill_checkered(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd) {
+    // A two-by-two monochrome pattern: its set bits take the background colour.
+    const uint8_t rows[4] = {0x80, 0, 0x40, 0};
+    HBITMAP pattern = CreateBitmap(2, 2, 1, 1, rows);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    DeleteObject(pattern);
+    COLORREF old_text = SetTextColor(hdc, odd);
+    COLORREF old_back = SetBkColor(hdc, even);
+    FillRect(hdc, &rect, brush);
+    SetBkColor(hdc, old_back);
+    SetTextColor(hdc, old_text);
+    DeleteObject(brush);
 }
 
 void grey_out(HDC hdc, const RECT& rect) {

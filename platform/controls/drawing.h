@@ -44,6 +44,11 @@ enum class Arrow { up, down, left, right };
 void draw_arrow(HDC hdc, const RECT& rect, Arrow direction, COLORREF color);
 // A pushed or raised button face: grey, black frame, inverted while pressed.
 void draw_button_face(HDC hdc, const RECT& rect, bool pressed, bool thick_frame);
+// A grey face standing out of what lies around it: black frame, lit inside along the top and
+// left, shaded along the bottom and right.
+void draw_raised_face(HDC hdc, const RECT& rect);
+// Alternate pixels of two colours, a checkerboard lighter or darker than either alone.
+void fill_checkered(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd);
 
 // Washes out what is drawn in the rectangle the way a disabled picture shows: every colour
 // turns to a grey between the grey text colour (for black) and white.

@@ -66,6 +66,7 @@ class ListView : public ScrolledItemsWindow {
     int hit(POINT p, UINT* flags) const;
     void update_scroll();
     void ensure_visible(int i);
+    void open_on_chosen_item();
 
     // Items.
     std::wstring item_text(int i, int sub);
@@ -107,6 +108,7 @@ class ListView : public ScrolledItemsWindow {
     UINT callback_mask_ = 0;
     int mark_ = -1;
     int pressed_ = -1;
+    bool opened_ = false; // drawn at least once
     bool pressed_on_check_ = false;
 };
 
@@ -708,7 +710,21 @@ void ListView::paint_item(HDC hdc, int i, COLORREF ink) {
         DrawFocusRect(hdc, &box);
 }
 
+// A list opened on a chosen item shows it: the first time it is drawn, the focused item (or the
+// first selected one) is scrolled into view, unless the list was scrolled already.
+void ListView::open_on_chosen_item() {
+    int chosen = next_item(-1, LVNI_FOCUSED);
+    if (chosen < 0)
+        chosen = next_item(-1, LVNI_SELECTED);
+    if (chosen >= 0 && top() == 0)
+        ensure_visible(chosen);
+}
+
 void ListView::paint() {
+    if (!opened_) {
+        opened_ = true;
+        open_on_chosen_item();
+    }
     PaintScope ps(hwnd());
     HDC hdc = ps.dc();
     RECT rc = client();

@@ -7,7 +7,6 @@
 namespace handheld::controls {
 namespace {
 constexpr int kStrip = 13;
-constexpr int kMinThumb = 8;
 
 bool inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -40,7 +39,10 @@ bool VerticalScrollBar::geometry(HWND hwnd, Geometry& g) const {
     g.track_top = g.up.bottom;
     g.track_length = std::max(0, static_cast<int>(g.down.top - g.up.bottom));
     if (total_ > page_ && g.track_length > 0) {
-        g.thumb_length = std::clamp(g.track_length * page_ / total_, kMinThumb, g.track_length);
+        // Never shorter than the system's thumb, however many rows there are: a stylus must
+        // still find it.
+        int least = GetSystemMetrics(SM_CYVTHUMB);
+        g.thumb_length = std::clamp(g.track_length * page_ / total_, least, g.track_length);
         int room = g.track_length - g.thumb_length;
         int top = g.track_top + (max_pos() > 0 ? room * pos_ / max_pos() : 0);
         g.thumb = RECT{g.strip.left, top, g.strip.right, top + g.thumb_length};
@@ -58,7 +60,8 @@ void VerticalScrollBar::paint(HWND hwnd) const {
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc)
         return;
-    fill(hdc, g.strip, sys(COLOR_SCROLLBAR));
+    // The track lighter than the raised thumb that slides on it.
+    fill_checkered(hdc, g.strip, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_SCROLLBAR));
     line(hdc, g.strip.left, g.strip.top, g.strip.left, g.strip.bottom, sys(COLOR_WINDOWFRAME));
     bool active = total_ > page_;
     COLORREF arrow_color = active ? sys(COLOR_BTNTEXT) : sys(COLOR_GRAYTEXT);
@@ -68,10 +71,8 @@ void VerticalScrollBar::paint(HWND hwnd) const {
     }
     draw_arrow(hdc, g.up, Arrow::up, arrow_color);
     draw_arrow(hdc, g.down, Arrow::down, arrow_color);
-    if (g.thumb_length > 0) {
-        fill(hdc, g.thumb, sys(COLOR_BTNFACE));
-        frame(hdc, g.thumb, sys(COLOR_WINDOWFRAME));
-    }
+    if (g.thumb_length > 0)
+        draw_raised_face(hdc, g.thumb);
     ReleaseDC(hwnd, hdc);
 }
 

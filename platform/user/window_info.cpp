@@ -472,6 +472,8 @@ int GetSystemMetrics(int index) {
         return screen.bottom - kCaptionHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
+    case SM_CYVTHUMB: // a thumb's least length: as long as the bar is wide, like its arrows
+    case SM_CXHTHUMB:
         return kScrollBarSize;
     case SM_CYCAPTION:
     case SM_CYMENU:

@@ -139,47 +139,72 @@ INT_PTR CALLBACK WhiteLabelsDialog(HWND, UINT msg, WPARAM wp, LPARAM) {
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
 }
 
-// A disabled edit shows grey text on the face grey, also in a dialog that gives its labels
-// white; enabled again, dark text on white.
-TEST_F(Edits, ADisabledEditIsGreyInADialog) {
+// A disabled field shows grey text on the face grey, also in a dialog that gives its labels
+// white; enabled again, dark text on white. Combo boxes of every kind grey their field as an edit
+// does (one made without a kind drops a list).
+TEST_F(Edits, ADisabledFieldIsGreyInADialog) {
+    struct Field {
+        const char* name;
+        const wchar_t* cls;
+        DWORD style;
+    } fields[] = {
+        {"edit", WC_EDIT, WS_BORDER},
+        {"combo box without a kind", WC_COMBOBOX, WS_VSCROLL},
+        {"drop-down list", WC_COMBOBOX, WS_BORDER | CBS_DROPDOWNLIST},
+        {"drop-down", WC_COMBOBOX, WS_BORDER | CBS_DROPDOWN},
+    };
     std::vector<WORD> empty(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
     DLGTEMPLATE header{};
     header.style = WS_POPUP | WS_VISIBLE;
     std::memcpy(empty.data(), &header, sizeof header);
-    HWND page = CreateDialogIndirectParamW(
-        nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty.data()), nullptr, WhiteLabelsDialog, 0);
-    ASSERT_NE(page, nullptr);
-    MoveWindow(page, 0, 30, 240, 200, TRUE);
-    HWND e = CreateWindowExW(0, WC_EDIT, L"MMMM", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED,
-                             10, 10, 190, 20, page, nullptr, nullptr, nullptr);
-    driver.run_until_idle();
-    auto darkest_and_filled = [&](COLORREF background) {
-        RECT r{};
-        GetClientRect(e, &r);
-        MapWindowPoints(e, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        const auto screen = driver.screen();
-        int darkest = 255, filled = 0;
-        const int area = (r.right - r.left) * (r.bottom - r.top);
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) {
-                COLORREF c = screen.at(x, y);
-                darkest =
-                    std::min<int>(darkest, std::min({GetRValue(c), GetGValue(c), GetBValue(c)}));
-                filled += c == background;
-            }
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        HWND page =
+            CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty.data()),
+                                       nullptr, WhiteLabelsDialog, 0);
+        ASSERT_NE(page, nullptr);
+        MoveWindow(page, 0, 30, 240, 200, TRUE);
+        HWND e = CreateWindowExW(
+            0, field.cls, L"MMMM", WS_CHILD | WS_VISIBLE | WS_DISABLED | field.style, 10, 10, 190,
+            field.cls == std::wstring(WC_EDIT) ? 20 : 120, page, nullptr, nullptr, nullptr);
+        if (field.cls != std::wstring(WC_EDIT)) {
+            SendMessageW(e, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"MMMM"));
+            SendMessageW(e, CB_SETCURSEL, 0, 0);
         }
-        // Whether the colour fills most of the field.
-        return std::pair{darkest, filled * 2 > area};
-    };
-    auto [darkest, filled] = darkest_and_filled(GetSysColor(COLOR_BTNFACE));
-    EXPECT_TRUE(filled) << "the face grey behind the text";
-    EXPECT_GE(darkest, GetRValue(GetSysColor(COLOR_GRAYTEXT))) << "no ink darker than grey";
-    EXPECT_LT(darkest, GetRValue(GetSysColor(COLOR_BTNFACE))) << "the text is shown";
-    EnableWindow(e, TRUE);
-    std::tie(darkest, filled) = darkest_and_filled(GetSysColor(COLOR_WINDOW));
-    EXPECT_TRUE(filled) << "white behind the text";
-    EXPECT_LT(darkest, 64) << "dark text";
-    DestroyWindow(page);
+        driver.run_until_idle();
+        auto darkest_and_filled = [&](COLORREF background) {
+            // The field inside any frame of its own, without a combo box's button.
+            RECT r{};
+            GetClientRect(e, &r);
+            InflateRect(&r, -1, -1);
+            if (field.cls != std::wstring(WC_EDIT))
+                r.right -= 13;
+            MapWindowPoints(e, nullptr, reinterpret_cast<POINT*>(&r), 2);
+            const auto screen = driver.screen();
+            int darkest = 255, filled = 0;
+            const int area = (r.right - r.left) * (r.bottom - r.top);
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x) {
+                    COLORREF c = screen.at(x, y);
+                    darkest = std::min<int>(darkest,
+                                            std::min({GetRValue(c), GetGValue(c), GetBValue(c)}));
+                    filled += c == background;
+                }
+            }
+            // Whether the colour fills most of the field.
+            return std::pair{darkest, filled * 2 > area};
+        };
+        auto [darkest, filled] = darkest_and_filled(GetSysColor(COLOR_BTNFACE));
+        EXPECT_TRUE(filled) << "the face grey behind the text";
+        EXPECT_GE(darkest, GetRValue(GetSysColor(COLOR_GRAYTEXT))) << "no ink darker than grey";
+        EXPECT_LT(darkest, GetRValue(GetSysColor(COLOR_BTNFACE))) << "the text is shown";
+        EnableWindow(e, TRUE);
+        driver.run_until_idle();
+        std::tie(darkest, filled) = darkest_and_filled(GetSysColor(COLOR_WINDOW));
+        EXPECT_TRUE(filled) << "white behind the text";
+        EXPECT_LT(darkest, 64) << "dark text";
+        DestroyWindow(page);
+    }
 }
 
 } // namespace

@@ -226,5 +226,65 @@ TEST_F(ListViews, IconViewPlacesItemsInRowsAndDeletesAnnounce) {
     EXPECT_EQ(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+// A list opened on a chosen item shows that item the first time it is drawn, in the icon view
+// of a grid of labels and in a report; one its program scrolled keeps its place.
+TEST_F(ListViews, AListOpensOnItsChosenItem) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        int items;
+        int chosen;
+        UINT state;   // what the program set on the chosen item
+        int scrolled; // an item the program brought into view first, or -1
+        bool shows_chosen;
+    } cases[] = {
+        {"icon grid, selected and focused", LVS_ICON | LVS_AUTOARRANGE | LVS_SINGLESEL, 60, 57,
+         LVIS_SELECTED | LVIS_FOCUSED, -1, true},
+        {"report, selected", LVS_REPORT | LVS_SINGLESEL, 40, 33, LVIS_SELECTED, -1, true},
+        {"report, focused", LVS_REPORT, 40, 25, LVIS_FOCUSED, -1, true},
+        {"report scrolled by its program", LVS_REPORT | LVS_SINGLESEL, 40, 33, LVIS_SELECTED, 20,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND lv = make(WC_LISTVIEW, L"", WS_BORDER | c.style, {0, 26, 240, 241}, 1000);
+        if (c.style & LVS_REPORT) {
+            LVCOLUMNW column{};
+            column.mask = LVCF_WIDTH;
+            column.cx = 150;
+            SendMessageW(lv, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        } else {
+            SendMessageW(lv, LVM_SETIMAGELIST, LVSIL_NORMAL,
+                         reinterpret_cast<LPARAM>(images(32, {RGB(0, 0, 200)})));
+            SendMessageW(lv, LVM_SETICONSPACING, 0, MAKELPARAM(50, 50));
+        }
+        for (int i = 0; i < c.items; ++i)
+            add(lv, (c.style & LVS_REPORT) ? L"Row" : L"", 0);
+        if (c.scrolled >= 0)
+            SendMessageW(lv, LVM_ENSUREVISIBLE, static_cast<WPARAM>(c.scrolled), FALSE);
+        LVITEMW item{};
+        item.state = c.state;
+        item.stateMask = c.state;
+        SendMessageW(lv, LVM_SETITEMSTATE, static_cast<WPARAM>(c.chosen),
+                     reinterpret_cast<LPARAM>(&item));
+        driver.run_until_idle();
+        RECT client{};
+        GetClientRect(lv, &client);
+        RECT shown = rect(lv, c.chosen, LVIR_BOUNDS);
+        bool in_view = shown.top >= 0 && shown.bottom <= client.bottom;
+        EXPECT_EQ(in_view, c.shows_chosen);
+        if (c.scrolled >= 0) {
+            RECT kept = rect(lv, c.scrolled, LVIR_BOUNDS);
+            EXPECT_TRUE(kept.top >= 0 && kept.bottom <= client.bottom) << "kept in view";
+        }
+        // Once drawn, a new choice by the program leaves the view where it is.
+        int top = static_cast<int>(SendMessageW(lv, LVM_GETTOPINDEX, 0, 0));
+        SendMessageW(lv, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        driver.run_until_idle();
+        EXPECT_EQ(SendMessageW(lv, LVM_GETTOPINDEX, 0, 0), top);
+        DestroyWindow(lv);
+    }
+}
+
 } // namespace
 } // namespace handheld::controls::test

@@ -219,6 +219,50 @@ TEST_P(AutomaticScrollBar, ArrowsTrackAndThumbScrollAndTheLastRowIsReached) {
     EXPECT_EQ(kind().selected(list), 29);
 }
 
+// However many rows there are, the thumb is as long as the arrows (the system's least thumb), a
+// raised face on a lighter, checkered track; a press anywhere on it takes it, none pages.
+TEST_P(AutomaticScrollBar, ThumbIsARaisedFaceOfTheLeastLengthOnALighterTrack) {
+    HWND list = make_list();
+    fill(list, 0, 120);
+    ASSERT_TRUE(bar_shown(list));
+    EXPECT_EQ(GetSystemMetrics(SM_CYVTHUMB), kStrip);
+    auto shot = driver.screen();
+    // The thumb at the top of the track, from y = kStrip to kStrip + kStrip - 1 of the inside.
+    POINT face = on_bar(list, kStrip + kStrip / 2);
+    POINT top_edge = on_bar(list, kStrip + 1), bottom_edge = on_bar(list, 2 * kStrip - 2);
+    EXPECT_EQ(shot.at(face.x, face.y), GetSysColor(COLOR_BTNFACE)) << "the thumb's face";
+    EXPECT_EQ(shot.at(top_edge.x, top_edge.y), GetSysColor(COLOR_BTNHIGHLIGHT)) << "lit above";
+    EXPECT_EQ(shot.at(bottom_edge.x, bottom_edge.y), GetSysColor(COLOR_BTNSHADOW))
+        << "shaded below";
+    POINT frame = on_bar(list, 2 * kStrip - 1);
+    EXPECT_EQ(shot.at(frame.x, frame.y), GetSysColor(COLOR_WINDOWFRAME)) << "its lower end";
+    // The track below it: white and grey in turn, lighter than the face.
+    POINT track = on_bar(list, 3 * kStrip);
+    COLORREF a = shot.at(track.x, track.y), b = shot.at(track.x + 1, track.y);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a == GetSysColor(COLOR_BTNHIGHLIGHT) || b == GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(shot.at(track.x, track.y + 1), b) << "a checkerboard";
+
+    // A press low on the thumb takes it: it pages nothing, and a drag moves the rows.
+    POINT low = on_bar(list, 2 * kStrip - 2);
+    tap(low);
+    EXPECT_EQ(kind().top(list), 0) << "a press on the thumb does not page";
+    driver.drag(low, POINT{low.x, low.y + 30});
+    driver.run_until_idle();
+    EXPECT_GT(kind().top(list), 0) << "the thumb was taken";
+    // Just below the thumb the track pages.
+    int top = kind().top(list);
+    RECT wr{};
+    GetWindowRect(list, &wr);
+    shot = driver.screen();
+    int y = kStrip;
+    while (y < inside_height(list) &&
+           shot.at(face.x, wr.top + 1 + y) != GetSysColor(COLOR_BTNSHADOW))
+        ++y; // the thumb's shaded lower edge
+    tap(on_bar(list, y + 2 + 1));
+    EXPECT_GT(kind().top(list), top) << "a press just below the thumb pages";
+}
+
 TEST_P(AutomaticScrollBar, NoScrollStyleKeepsTheBarAway) {
     DWORD style = kind().no_scroll == WS_VSCROLL ? kind().style & ~WS_VSCROLL
                                                  : kind().style | kind().no_scroll;

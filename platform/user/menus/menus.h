@@ -1,6 +1,7 @@
 // Menus: menu handles and their items, menu resources, and popup menus drawn on the screen and
 // chosen with the stylus (TrackPopupMenu). A popup menu runs its own modal loop on the calling
-// thread; a tap outside it dismisses it.
+// thread; a tap outside it dismisses it. Where its levels go, and when one scrolls, is
+// menu_placement.h's.
 //
 // Under test, a responder of the kind "popup_menu" (platform/testing/responders.h) may answer a
 // popup before it is shown: its prompt lists every command item in screen order ("Text", or

@@ -7,6 +7,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/user/internal.h"
 #include "platform/user/menus/menu_model.h"
+#include "platform/user/menus/menu_placement.h"
 #include "platform/user/window_manager.h"
 
 namespace handheld::menus {
@@ -18,15 +19,22 @@ constexpr int kSeparatorHeight = 7;
 constexpr int kCheckColumn = 18;
 constexpr int kArrowColumn = 16;
 constexpr int kMinimumWidth = 60;
+// The strips with the arrows of a level that scrolls.
+constexpr int kScrollStrip = 12;
 // How far the stylus may wander between going down and lifting and still count as a tap.
 constexpr int kTapSlop = 4;
 
 struct Level {
     HMENU menu = nullptr;
     std::vector<Item> items;
-    std::vector<RECT> item_rects; // client coordinates
+    std::vector<RECT> item_rects; // client coordinates of the level unscrolled
     HWND window = nullptr;
     int hot = -1;
+    // A level cut shorter than its items scrolls them between an arrow strip at the top and one
+    // at the bottom of its client area, one item a tap; `first` is the item at the top.
+    bool scrolls = false;
+    int first = 0;
+    int client_height = 0;
 };
 
 struct Tracker {
@@ -99,11 +107,61 @@ RECT screen_bounds() {
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-POINT clamp_origin(POINT p, SIZE s) {
-    RECT b = screen_bounds();
-    p.x = std::max<LONG>(b.left, std::min<LONG>(p.x, b.right - s.cx));
-    p.y = std::max<LONG>(b.top, std::min<LONG>(p.y, b.bottom - s.cy));
-    return p;
+int rows_top(const Level& l) {
+    return l.scrolls ? kScrollStrip : 0;
+}
+int rows_bottom(const Level& l) {
+    return l.scrolls ? l.client_height - kScrollStrip : l.client_height;
+}
+
+// Where the item lies in the level's client area now, or nothing while it is scrolled out of
+// sight (an item cut by a strip is not shown at all).
+std::optional<RECT> shown_rect(const Level& l, size_t item) {
+    RECT r = l.item_rects[item];
+    if (!l.scrolls)
+        return r;
+    if (static_cast<int>(item) < l.first)
+        return std::nullopt;
+    OffsetRect(&r, 0, rows_top(l) - l.item_rects[l.first].top);
+    if (r.bottom > rows_bottom(l))
+        return std::nullopt;
+    return r;
+}
+
+bool can_scroll(const Level& l, int direction) {
+    if (!l.scrolls || l.item_rects.empty())
+        return false;
+    if (direction < 0)
+        return l.first > 0;
+    size_t last = l.item_rects.size() - 1;
+    return static_cast<size_t>(l.first) < last && !shown_rect(l, last);
+}
+
+// The item a step further, passing over separators: a scroll always brings an item to the top.
+int step_first(const Level& l, int direction) {
+    int n = static_cast<int>(l.items.size());
+    int f = std::clamp(l.first + direction, 0, n - 1);
+    while (f > 0 && f < n - 1 && l.items[f].separator())
+        f += direction;
+    return f;
+}
+
+void scroll_level(Level& l, int direction) {
+    if (!can_scroll(l, direction))
+        return;
+    l.first = step_first(l, direction);
+    InvalidateRect(l.window, nullptr, FALSE);
+}
+
+// Scrolls the least that brings the item into sight.
+void show_item(Level& l, int item) {
+    if (!l.scrolls || item < 0)
+        return;
+    if (item < l.first)
+        l.first = item;
+    while (!shown_rect(l, static_cast<size_t>(item)) && can_scroll(l, 1))
+        l.first = step_first(l, 1);
+    InvalidateRect(l.window, nullptr, FALSE);
 }
 
 void paint_check(HDC dc, const RECT& r, const Item& item, COLORREF color) {
@@ -124,6 +182,31 @@ void paint_check(HDC dc, const RECT& r, const Item& item, COLORREF color) {
     DeleteObject(brush);
 }
 
+void paint_triangle(HDC dc, const POINT (&points)[3], COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ ob = SelectObject(dc, brush);
+    HGDIOBJ op = SelectObject(dc, pen);
+    Polygon(dc, points, 3);
+    SelectObject(dc, ob);
+    SelectObject(dc, op);
+    DeleteObject(brush);
+    DeleteObject(pen);
+}
+
+// The arrow strips of a level that scrolls; an arrow with nothing more that way is grey.
+void paint_scroll_strips(const Level& level, HDC dc, int width) {
+    for (int direction : {-1, 1}) {
+        int top = direction < 0 ? 0 : rows_bottom(level);
+        int cx = width / 2, cy = top + kScrollStrip / 2;
+        COLORREF color =
+            GetSysColor(can_scroll(level, direction) ? COLOR_MENUTEXT : COLOR_GRAYTEXT);
+        int tip = cy + 2 * direction, base = cy - 2 * direction;
+        POINT arrow[3] = {{cx - 4, base}, {cx + 4, base}, {cx, tip}};
+        paint_triangle(dc, arrow, color);
+    }
+}
+
 void paint_level(Tracker& t, Level& level, HDC dc) {
     RECT client;
     GetClientRect(level.window, &client);
@@ -132,7 +215,10 @@ void paint_level(Tracker& t, Level& level, HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < level.items.size(); ++i) {
         const Item& item = level.items[i];
-        RECT r = level.item_rects[i];
+        std::optional<RECT> shown = shown_rect(level, i);
+        if (!shown)
+            continue;
+        RECT r = *shown;
         if (item.separator()) {
             int mid = (r.top + r.bottom) / 2;
             RECT line{r.left + 2, mid, r.right - 2, mid + 1};
@@ -158,17 +244,11 @@ void paint_level(Tracker& t, Level& level, HDC dc) {
         if (item.submenu) {
             int cy = (r.top + r.bottom) / 2, x = r.right - kArrowColumn + 5;
             POINT arrow[3] = {{x, cy - 4}, {x + 4, cy}, {x, cy + 4}};
-            HBRUSH brush = CreateSolidBrush(color);
-            HPEN pen = CreatePen(PS_SOLID, 1, color);
-            HGDIOBJ ob = SelectObject(dc, brush);
-            HGDIOBJ op = SelectObject(dc, pen);
-            Polygon(dc, arrow, 3);
-            SelectObject(dc, ob);
-            SelectObject(dc, op);
-            DeleteObject(brush);
-            DeleteObject(pen);
+            paint_triangle(dc, arrow, color);
         }
     }
+    if (level.scrolls)
+        paint_scroll_strips(level, dc, client.right);
     SelectObject(dc, old_font);
 }
 
@@ -185,6 +265,7 @@ Level* level_of(HWND hwnd) {
 struct Hit {
     int level = -1;
     int item = -1;
+    int arrow = 0; // -1, 1: on the strip that scrolls up or down
 };
 
 Hit hit_test(Tracker& t, POINT screen) {
@@ -196,8 +277,11 @@ Hit hit_test(Tracker& t, POINT screen) {
         GetClientRect(l.window, &client);
         if (!PtInRect(&client, p))
             continue;
+        if (l.scrolls && (p.y < rows_top(l) || p.y >= rows_bottom(l)))
+            return Hit{i, -1, p.y < rows_top(l) ? -1 : 1};
         for (size_t k = 0; k < l.item_rects.size(); ++k) {
-            if (PtInRect(&l.item_rects[k], p))
+            std::optional<RECT> r = shown_rect(l, k);
+            if (r && PtInRect(&*r, p))
                 return Hit{i, static_cast<int>(k)};
         }
         return Hit{i, -1};
@@ -221,8 +305,8 @@ void close_levels_after(Tracker& t, size_t keep) {
     }
 }
 
-bool open_level(Tracker& t, HMENU menu, POINT anchor, UINT align, int position,
-                const RECT* beside) {
+// Opens a level at the place `place` gives for its size (see menu_placement.h).
+template <class Place> bool open_level(Tracker& t, HMENU menu, int position, Place place) {
     if (notify(t))
         SendMessageW(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
                      MAKELPARAM(static_cast<WORD>(position), FALSE));
@@ -233,27 +317,13 @@ bool open_level(Tracker& t, HMENU menu, POINT anchor, UINT align, int position,
     level.menu = menu;
     level.items = std::move(snap->items);
     SIZE size = layout(t, level);
-    POINT origin = anchor;
-    if (beside) {
-        // A submenu opens to the right of its item, or to the left when there is no room.
-        origin = POINT{beside->right - 2, beside->top - 1};
-        if (origin.x + size.cx > screen_bounds().right)
-            origin.x = beside->left - size.cx + 2;
-    } else {
-        if (align & TPM_CENTERALIGN)
-            origin.x -= size.cx / 2;
-        else if (align & TPM_RIGHTALIGN)
-            origin.x -= size.cx;
-        if (align & TPM_VCENTERALIGN)
-            origin.y -= size.cy / 2;
-        else if (align & TPM_BOTTOMALIGN)
-            origin.y -= size.cy;
-    }
-    origin = clamp_origin(origin, size);
+    RECT at = place(size);
+    level.client_height = at.bottom - at.top - 2;
+    level.scrolls = at.bottom - at.top < size.cy;
     t.levels.push_back(std::move(level));
     HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuPopupClass, L"",
-                             WS_POPUP | WS_BORDER, origin.x, origin.y, size.cx, size.cy, t.owner,
-                             nullptr, nullptr, nullptr);
+                             WS_POPUP | WS_BORDER, at.left, at.top, at.right - at.left,
+                             at.bottom - at.top, t.owner, nullptr, nullptr, nullptr);
     if (!w) {
         t.levels.pop_back();
         return false;
@@ -268,14 +338,15 @@ void open_submenu(Tracker& t, size_t level_index, int item) {
     close_levels_after(t, level_index + 1);
     Level& l = t.levels[level_index];
     const Item& it = l.items[item];
-    if (!it.submenu || !it.enabled())
+    std::optional<RECT> r = shown_rect(l, static_cast<size_t>(item));
+    if (!it.submenu || !it.enabled() || !r)
         return;
-    RECT r = l.item_rects[item];
-    POINT tl{r.left, r.top}, br{r.right, r.bottom};
+    POINT tl{r->left, r->top}, br{r->right, r->bottom};
     ClientToScreen(l.window, &tl);
     ClientToScreen(l.window, &br);
     RECT beside{tl.x, tl.y, br.x, br.y};
-    open_level(t, it.submenu, POINT{0, 0}, 0, item, &beside);
+    open_level(t, it.submenu, item,
+               [&](SIZE size) { return place_submenu(beside, size, screen_bounds()); });
 }
 
 void choose(Tracker& t, const Item& item) {
@@ -300,6 +371,13 @@ void on_press(Tracker& t, POINT screen) {
         return;
     }
     Level& l = t.levels[hit.level];
+    if (hit.arrow) {
+        // Scrolling moves the items from under their submenu: it closes, and nothing is hot.
+        close_levels_after(t, static_cast<size_t>(hit.level) + 1);
+        set_hot(l, -1);
+        scroll_level(l, hit.arrow);
+        return;
+    }
     set_hot(l, hit.item);
     if (hit.item >= 0 && l.items[hit.item].submenu) {
         bool open = t.levels.size() > static_cast<size_t>(hit.level + 1) &&
@@ -350,6 +428,7 @@ void step_hot(Level& l, int direction) {
         int i = ((l.hot < 0 ? (direction > 0 ? -1 : 0) : l.hot) + direction * k + n * 2) % n;
         if (!l.items[i].separator()) {
             set_hot(l, i);
+            show_item(l, i);
             return;
         }
     }
@@ -554,7 +633,9 @@ BOOL handheld::menus::track_announced(HMENU menu, UINT flags, int x, int y, HWND
         // The first level was announced above; open it without a second WM_INITMENUPOPUP.
         UINT level_flags = tracker.flags;
         tracker.flags |= TPM_NONOTIFY;
-        shown = open_level(tracker, menu, POINT{x, y}, flags, 0, nullptr);
+        shown = open_level(tracker, menu, 0, [&](SIZE size) {
+            return place_popup(POINT{x, y}, flags, size, screen_bounds());
+        });
         tracker.flags = level_flags;
         if (shown) {
             HWND root = tracker.levels.front().window;

@@ -221,10 +221,10 @@ TEST_F(PopupMenus, SubmenuOpensBesideItsItemAndGrayedItemsDoNothing) {
     EXPECT_EQ(returned_.load(), 103);
 }
 
-// Where the submenu finds no room beside its item it is pushed back onto the screen, over the
-// item that opened it: the lift of that tap chooses nothing, the submenu stays open for the next
-// tap, and a tap outside both dismisses the whole menu.
-TEST_F(PopupMenus, ATappedSubmenuStaysOpenEvenOverItsOwnItem) {
+// Where the submenu finds no room beside its item it drops below it, never over it: a tap on the
+// item, or a double tap, leaves the submenu open and chooses nothing; a tap outside both
+// dismisses the whole menu.
+TEST_F(PopupMenus, ASubmenuWithoutRoomBesideItsItemLeavesTheItemFree) {
     const wchar_t* wide = L"Three, a choice with a long name";
     for (bool dismiss : {false, true}) {
         start(TPM_RETURNCMD | TPM_RIGHTALIGN, POINT{240, 10}, wide);
@@ -234,8 +234,16 @@ TEST_F(PopupMenus, ATappedSubmenuStaysOpenEvenOverItsOwnItem) {
         auto shown = popups();
         ASSERT_EQ(shown.size(), 2u) << "the submenu is open after the tap";
         RECT sub = shown[0].rect;
-        ASSERT_TRUE(PtInRect(&sub, more)) << "the submenu lies over the tapped item";
-        EXPECT_TRUE(driver.program_running()) << "the tap chose nothing";
+        RECT item{root.left + 1, more.y - 11, root.right - 1, more.y + 11};
+        RECT common{};
+        EXPECT_FALSE(IntersectRect(&common, &sub, &item)) << "the submenu leaves its item free";
+        EXPECT_EQ(sub.top, item.bottom) << "it drops below the item";
+        EXPECT_GE(sub.left, 0);
+        EXPECT_LE(sub.right, 240);
+        driver.tap(more.x, more.y);
+        driver.tap(more.x, more.y);
+        EXPECT_EQ(popups().size(), 2u) << "taps on the item keep its submenu open";
+        EXPECT_TRUE(driver.program_running()) << "the taps chose nothing";
         if (dismiss) {
             driver.tap(sub.left + 2, 300);
             ASSERT_TRUE(driver.wait_for_exit());
@@ -251,8 +259,8 @@ TEST_F(PopupMenus, ATappedSubmenuStaysOpenEvenOverItsOwnItem) {
     }
 }
 
-// Press on the item, drag into its submenu and lift: the item under the lift is chosen, also
-// when the submenu opened under the stylus and the drag comes back to where it went down.
+// Press on the item, drag into its submenu and lift: the item under the lift is chosen, whether
+// the submenu opened beside the item or below it.
 TEST_F(PopupMenus, PressDragAndLiftChoosesFromASubmenu) {
     start(TPM_RETURNCMD, POINT{10, 10});
     RECT root = popups()[0].rect;
@@ -266,18 +274,18 @@ TEST_F(PopupMenus, PressDragAndLiftChoosesFromASubmenu) {
     ASSERT_TRUE(driver.wait_for_exit());
     EXPECT_EQ(returned_.load(), 103);
 
+    // The same into a submenu that dropped below its item.
     start(TPM_RETURNCMD | TPM_RIGHTALIGN, POINT{240, 10}, L"Three, a choice with a long name");
     root = popups()[0].rect;
     more = item_centre(root, 22 + 22 + 7);
     driver.stylus_down(more.x, more.y);
     driver.run_until_idle();
     ASSERT_EQ(popups().size(), 2u);
-    POINT away{more.x, more.y + 22};
-    move_stylus(more, away);
-    move_stylus(away, more);
-    driver.stylus_up(more.x, more.y);
+    three = item_centre(popups()[0].rect, 0);
+    move_stylus(more, three);
+    driver.stylus_up(three.x, three.y);
     ASSERT_TRUE(driver.wait_for_exit());
-    EXPECT_EQ(returned_.load(), 103) << "the item the stylus was dragged back onto";
+    EXPECT_EQ(returned_.load(), 103);
 }
 
 TEST_F(PopupMenus, TapOutsideDismissesAndGoesNowhereElse) {
@@ -324,6 +332,54 @@ TEST_F(PopupMenus, AlignmentPlacesTheMenuAroundThePoint) {
     EXPECT_EQ(r.top, 0);
     driver.press_key(VK_ESCAPE);
     ASSERT_TRUE(driver.wait_for_exit());
+}
+
+// A menu taller than the screen is cut to the screen and scrolls its items between two arrow
+// strips, one item a tap; the frame is whole on the screen. Keys bring the hot item into sight.
+TEST_F(PopupMenus, AMenuTallerThanTheScreenScrolls) {
+    constexpr int kItems = 16; // 16 rows of 22 pixels: 354 pixels on a 320-pixel screen
+    constexpr int kStrip = 12;
+    auto start_tall = [this](POINT at) {
+        driver.start([this, at] {
+            HWND owner = CreateWindowExW(0, L"MenuOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                                         320, nullptr, nullptr, nullptr, nullptr);
+            HMENU menu = CreatePopupMenu();
+            for (int i = 0; i < kItems; ++i)
+                AppendMenuW(menu, MF_STRING, 200 + i, (L"Item " + std::to_wstring(i)).c_str());
+            returned_ = TrackPopupMenuEx(menu, TPM_RETURNCMD, at.x, at.y, owner, nullptr);
+            DestroyMenu(menu);
+            DestroyWindow(owner);
+            return 0;
+        });
+    };
+    for (POINT at : {POINT{10, 0}, POINT{10, 200}}) {
+        start_tall(at);
+        auto shown = popups();
+        ASSERT_EQ(shown.size(), 1u);
+        RECT r = shown[0].rect;
+        EXPECT_EQ(r.top, 0) << at.y;
+        EXPECT_EQ(r.bottom, 320) << at.y;
+        auto shot = driver.screen();
+        EXPECT_EQ(shot.at((r.left + r.right) / 2, 319), RGB(0, 0, 0)) << "the bottom frame";
+        EXPECT_EQ(shot.at((r.left + r.right) / 2, 0), RGB(0, 0, 0)) << "the top frame";
+        // The first item under the upper strip; a tap on the lower strip brings the second there.
+        POINT first{(r.left + r.right) / 2, r.top + 1 + kStrip + 11};
+        POINT down_strip{first.x, r.bottom - 1 - kStrip / 2};
+        driver.tap(down_strip.x, down_strip.y);
+        EXPECT_TRUE(driver.program_running()) << "a tap on a strip chooses nothing";
+        driver.tap(first.x, first.y);
+        ASSERT_TRUE(driver.wait_for_exit());
+        EXPECT_EQ(returned_.load(), 201) << at.y;
+    }
+    // Up from the first item wraps to the last, which scrolls into sight; it is chosen by a tap.
+    start_tall(POINT{10, 10});
+    RECT r = popups()[0].rect;
+    driver.press_key(VK_DOWN);
+    driver.press_key(VK_UP);
+    POINT last{(r.left + r.right) / 2, r.bottom - 1 - kStrip - 11};
+    driver.tap(last.x, last.y);
+    ASSERT_TRUE(driver.wait_for_exit());
+    EXPECT_EQ(returned_.load(), 200 + kItems - 1);
 }
 
 TEST_F(PopupMenus, KeysMoveAndChoose) {
