@@ -1,6 +1,8 @@
 // Threads: creation, identity, exit codes and the per-thread scheduling values.
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/kernel/clock.h"
@@ -32,6 +34,56 @@ ThreadRegistry& thread_registry() {
 
 thread_local std::shared_ptr<ThreadState> this_thread_state;
 
+// The host threads of CreateThread, kept joinable so that the program's end can join them; one
+// that has left all of its code is joined by the next CreateThread or by the end.
+struct HostThreads {
+    std::mutex lock;
+    std::condition_variable left;
+    std::map<DWORD, std::thread> running;
+    std::vector<DWORD> gone;
+};
+
+HostThreads& host_threads() {
+    static HostThreads* instance = new HostThreads;
+    return *instance;
+}
+
+// Made first on a thread of CreateThread, so destroyed last of its thread-local objects: the
+// thread then runs none of the program's or the platform's code any more.
+struct LeavingMark {
+    DWORD id = 0;
+    ~LeavingMark() {
+        auto& h = host_threads();
+        {
+            std::lock_guard guard(h.lock);
+            h.gone.push_back(id);
+        }
+        h.left.notify_all();
+    }
+};
+
+// With the lock held: the host threads that have gone, taken out for joining.
+std::vector<std::thread> take_gone(HostThreads& h) {
+    std::vector<std::thread> gone;
+    auto still = h.gone.begin();
+    for (DWORD id : h.gone) {
+        auto it = h.running.find(id);
+        if (it == h.running.end()) {
+            *still++ = id; // its host thread is not stored yet
+            continue;
+        }
+        gone.push_back(std::move(it->second));
+        h.running.erase(it);
+    }
+    h.gone.erase(still, h.gone.end());
+    return gone;
+}
+
+void join_all(std::vector<std::thread>& threads) {
+    for (auto& t : threads)
+        t.join();
+}
+
 // With wait_lock() held: the thread waits until its suspend count is 0.
 void hold_in_kernel(ThreadState& state, WaitLockHold& hold) {
     state.held_in_kernel = true;
@@ -41,6 +93,8 @@ void hold_in_kernel(ThreadState& state, WaitLockHold& hold) {
 
 void run_thread(std::shared_ptr<ThreadState> state, LPTHREAD_START_ROUTINE start,
                 LPVOID parameter) {
+    thread_local LeavingMark leaving;
+    leaving.id = state->id;
     this_thread_state = state;
     make_stoppable(state->suspension);
     {
@@ -189,12 +243,18 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
     }
     if (flags & CREATE_SUSPENDED)
         raise_suspend_count(*state); // nobody else knows the state yet
+    auto& hosts = host_threads();
+    std::vector<std::thread> gone;
     try {
-        std::thread(run_thread, state, start, parameter).detach();
+        std::thread host(run_thread, state, start, parameter);
+        std::lock_guard guard(hosts.lock);
+        hosts.running.emplace(state->id, std::move(host));
+        gone = take_gone(hosts);
     } catch (const std::exception&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    join_all(gone);
     if (thread_id)
         *thread_id = state->id;
     SetLastError(ERROR_SUCCESS);
@@ -318,6 +378,37 @@ BOOL CeSetThreadQuantum(HANDLE thread, DWORD milliseconds) {
 }
 
 namespace handheld::threads {
+
+std::vector<DWORD> running_created_threads() {
+    std::vector<DWORD> running;
+    for (const auto& state : created_thread_states()) {
+        std::lock_guard guard(wait_lock());
+        if (!state->finished)
+            running.push_back(state->id);
+    }
+    return running;
+}
+
+bool join_created_threads(std::chrono::milliseconds limit) {
+    auto& h = host_threads();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::vector<std::thread> gone;
+        bool all_gone = false;
+        {
+            std::unique_lock guard(h.lock);
+            h.left.wait_until(guard, deadline,
+                              [&] { return !h.gone.empty() || h.running.empty(); });
+            gone = take_gone(h);
+            all_gone = h.running.empty();
+        }
+        join_all(gone);
+        if (all_gone)
+            return true;
+        if (gone.empty() && std::chrono::steady_clock::now() >= deadline)
+            return false;
+    }
+}
 
 void set_stop_limit(std::chrono::milliseconds limit) {
     stop_limit_ms.store(limit.count());

@@ -7,6 +7,7 @@
 #include "remote/app/module_paths.h"
 #include "remote/app/trace_log.h"
 #include "remote/model/replacing_file.h"
+#include "remote/views/hint_hold.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void CQuilApp::SaveConfiguration() {
 }
 
 int CQuilApp::ExitInstance() {
+    NoteProgramEndBegun();
+    EndThreads();
     SaveConfiguration();
     CLanguageTable::ReleaseInstance();
     CTraceLog::GetInstance().Write(L"application has finished");

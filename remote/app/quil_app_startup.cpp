@@ -14,6 +14,7 @@
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_doc.h"
 #include "remote/views/quil_view.h"
+#include "remote/voice/voice_command_set.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ CWnd* GetMainWindow() {
 }
 
 BOOL CQuilApp::InitInstance() {
+    m_ending = FALSE;
     m_started = FALSE;
     m_noDeviceChosen = FALSE;
     CLanguageTable::GetInstance().Load(GetModuleFolder() + L"\\ZirkRemote.lng");
@@ -203,13 +205,20 @@ void CQuilApp::OpenPreviousDevice() {
 }
 
 void CQuilApp::ShowHint(const CString& key) {
-    if (!GetShowHints())
+    if (!GetShowHints() || m_ending)
         return;
     g_hintKey = key;
     auto* copy = new CString(key);
-    HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, copy, 0, nullptr);
+    DWORD id = 0;
+    HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, copy, 0, &id);
     if (thread)
-        CloseHandle(thread);
+        m_hints.Add(thread, id);
     else
         delete copy;
+}
+
+void CQuilApp::EndThreads() {
+    m_ending = TRUE;
+    CVoiceCommandSet::GetInstance().StopListening();
+    m_hints.EndAll();
 }

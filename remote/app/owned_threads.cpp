@@ -1,0 +1,66 @@
+#include "remote/app/owned_threads.h"
+
+#include <algorithm>
+
+#include "platform/kernel/handles.h"
+#include "platform/kernel/threads.h"
+#include "platform/user/user.h"
+
+namespace {
+
+// How long a quit is given before it is sent again, and how often a thread is asked, or found
+// without a queue, before it is let go.
+constexpr DWORD kAskAgainMs = 20;
+constexpr int kMostAsks = 100;
+constexpr int kMostUnanswered = 1000;
+
+} // namespace
+
+COwnedThreads::~COwnedThreads() {
+    for (const Owned& thread : m_threads)
+        CloseHandle(thread.handle);
+}
+
+void COwnedThreads::ForgetEnded() {
+    auto ended = std::remove_if(m_threads.begin(), m_threads.end(), [](const Owned& thread) {
+        if (WaitForSingleObject(thread.handle, 0) != WAIT_OBJECT_0)
+            return false;
+        CloseHandle(thread.handle);
+        return true;
+    });
+    m_threads.erase(ended, m_threads.end());
+}
+
+void COwnedThreads::Add(HANDLE thread, DWORD threadId) {
+    ForgetEnded();
+    m_threads.push_back({thread, threadId});
+}
+
+BOOL COwnedThreads::EndAll() {
+    BOOL allEnded = TRUE;
+    for (const Owned& thread : m_threads) {
+        int asked = 0;
+        int unanswered = 0;
+        while (WaitForSingleObject(thread.handle, 0) == WAIT_TIMEOUT) {
+            if (asked == kMostAsks || unanswered == kMostUnanswered) {
+                allEnded = FALSE;
+                break;
+            }
+            // A thread that has no queue yet takes the quit once it has one.
+            if (!PostThreadMessageW(thread.id, WM_QUIT, 0, 0)) {
+                ++unanswered;
+                Sleep(1);
+                continue;
+            }
+            ++asked;
+            if (WaitForSingleObject(thread.handle, kAskAgainMs) != WAIT_TIMEOUT)
+                break;
+            // It may be sending to the caller's windows meanwhile.
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        }
+        CloseHandle(thread.handle);
+    }
+    m_threads.clear();
+    return allEnded;
+}

@@ -1,0 +1,70 @@
+#include "remote/views/hint_hold.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Never destroyed: a held thread may still wait here while the process ends.
+struct Hold {
+    std::atomic<uint32_t> milliseconds{0};
+    std::mutex lock;
+    std::condition_variable endBegun;
+    bool ending = false;
+    int held = 0;
+};
+
+Hold& TheHold() {
+    static Hold* hold = new Hold;
+    return *hold;
+}
+
+void KeepExitOpen() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(TheHold().milliseconds.load() * 2));
+}
+
+} // namespace
+
+void SetHintHoldForTest(uint32_t milliseconds) {
+    Hold& hold = TheHold();
+    static std::once_flag exitKeptOpen;
+    if (milliseconds)
+        std::call_once(exitKeptOpen, [] { std::atexit(KeepExitOpen); });
+    std::lock_guard guard(hold.lock);
+    hold.milliseconds.store(milliseconds);
+    hold.ending = false;
+}
+
+void NoteProgramEndBegun() {
+    Hold& hold = TheHold();
+    {
+        std::lock_guard guard(hold.lock);
+        hold.ending = true;
+    }
+    hold.endBegun.notify_all();
+}
+
+void HoldHintForTest() {
+    Hold& hold = TheHold();
+    const uint32_t milliseconds = hold.milliseconds.load();
+    if (!milliseconds)
+        return;
+    {
+        std::unique_lock guard(hold.lock);
+        ++hold.held;
+        hold.endBegun.wait(guard, [&] { return hold.ending; });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    std::lock_guard guard(hold.lock);
+    --hold.held;
+}
+
+int HintsHeldForTest() {
+    Hold& hold = TheHold();
+    std::lock_guard guard(hold.lock);
+    return hold.held;
+}
