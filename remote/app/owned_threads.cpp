@@ -8,11 +8,10 @@
 
 namespace {
 
-// How long a quit is given before it is sent again, and how often a thread is asked, or found
-// without a queue, before it is let go.
+// How long a quit is given before it is sent again, and how often a thread is asked before it is
+// let go.
 constexpr DWORD kAskAgainMs = 20;
-constexpr int kMostAsks = 100;
-constexpr int kMostUnanswered = 1000;
+constexpr int kMostAsks = 250;
 
 } // namespace
 
@@ -40,19 +39,13 @@ BOOL COwnedThreads::EndAll() {
     BOOL allEnded = TRUE;
     for (const Owned& thread : m_threads) {
         int asked = 0;
-        int unanswered = 0;
+        // A thread that has no queue yet takes the quit once it has one: asked again until then.
         while (WaitForSingleObject(thread.handle, 0) == WAIT_TIMEOUT) {
-            if (asked == kMostAsks || unanswered == kMostUnanswered) {
+            if (asked++ == kMostAsks) {
                 allEnded = FALSE;
                 break;
             }
-            // A thread that has no queue yet takes the quit once it has one.
-            if (!PostThreadMessageW(thread.id, WM_QUIT, 0, 0)) {
-                ++unanswered;
-                Sleep(1);
-                continue;
-            }
-            ++asked;
+            PostThreadMessageW(thread.id, WM_QUIT, 0, 0);
             if (WaitForSingleObject(thread.handle, kAskAgainMs) != WAIT_TIMEOUT)
                 break;
             // It may be sending to the caller's windows meanwhile.

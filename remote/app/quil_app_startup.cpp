@@ -24,6 +24,9 @@ constexpr UINT kDocumentTemplateId = 128;
 CString g_hintKey;
 
 DWORD WINAPI HintThreadProc(LPVOID parameter) {
+    // The queue first, so that the quit the program's end sends finds it at once.
+    MSG peeked;
+    ::PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE);
     CString* key = static_cast<CString*>(parameter);
     CString text = CLanguageTable::GetInstance().Lookup(*key, L"");
     delete key;

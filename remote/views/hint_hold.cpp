@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/user/user.h"
+
 namespace {
 
 // Never destroyed: a held thread may still wait here while the process ends.
@@ -53,13 +55,19 @@ void HoldHintForTest() {
     const uint32_t milliseconds = hold.milliseconds.load();
     if (!milliseconds)
         return;
-    {
-        std::unique_lock guard(hold.lock);
-        ++hold.held;
-        hold.endBegun.wait(guard, [&] { return hold.ending; });
+    // Held as a thread busy with its layout would be: what other threads send it is served.
+    std::unique_lock guard(hold.lock);
+    ++hold.held;
+    while (
+        !hold.endBegun.wait_for(guard, std::chrono::milliseconds(5), [&] { return hold.ending; })) {
+        guard.unlock();
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        guard.lock();
     }
+    guard.unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    std::lock_guard guard(hold.lock);
+    guard.lock();
     --hold.held;
 }
 
