@@ -78,7 +78,8 @@ class CQuilApp : public CWinApp {
 
   private:
     // Ends and waits for every thread the program started that still runs (the hints, the
-    // voice listener), so that none outlives the program; no hint starts after it.
+    // voice listener), so that none outlives the program, and closes a main window a quit left
+    // standing; no hint starts after it.
     void EndThreads();
     // Writes the whole device set to the configuration file; a file that cannot be written
     // leaves the previous one in place, and the user is told.

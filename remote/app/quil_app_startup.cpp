@@ -224,4 +224,8 @@ void CQuilApp::EndThreads() {
     m_ending = TRUE;
     CVoiceCommandSet::GetInstance().StopListening();
     m_hints.EndAll();
+    // A quit that ended the message loop left the main window standing: it goes with the
+    // program, its view and controls with it.
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd())
+        m_pMainWnd->DestroyWindow();
 }
