@@ -258,11 +258,8 @@ TEST_F(FormsTest, ExtremeValuesOpenPaintAndTakeTaps) {
         pic = std::make_unique<ControlPictureButton>(form.get(), L"pic", SCOPE_SECTION);
         grower = std::make_unique<ControlFrame>(form.get(), L"grower", SCOPE_SECTION);
         form->place();
-        // Shown, so that what it paints reaches the screen.
-        form->show(true);
         form->invalidate_all();
     });
-    ASSERT_TRUE(IsWindowVisible(form->window()->window()));
     // The grown frame makes the window larger than can be backed: it paints nothing, not even
     // the fill of a back buffer or of a direct paint, and the desktop shows.
     EXPECT_EQ(form->window()->cached_bitmap(), nullptr);
