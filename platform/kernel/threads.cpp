@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/kernel/clock.h"
@@ -34,55 +35,35 @@ ThreadRegistry& thread_registry() {
 
 thread_local std::shared_ptr<ThreadState> this_thread_state;
 
-// The host threads of CreateThread, kept joinable so that the program's end can join them; one
-// that has left all of its code is joined by the next CreateThread or by the end.
-struct HostThreads {
+// The threads of CreateThread whose host thread has not yet left all of its code, so that the
+// program's end can wait for them (the host threads themselves are detached: one that has
+// left is no more than the host's own teardown).
+struct LivingThreads {
     std::mutex lock;
     std::condition_variable left;
-    std::map<DWORD, std::thread> running;
-    std::vector<DWORD> gone;
+    std::set<DWORD> ids;
 };
 
-HostThreads& host_threads() {
-    static HostThreads* instance = new HostThreads;
+LivingThreads& living_threads() {
+    static LivingThreads* instance = new LivingThreads;
     return *instance;
+}
+
+void forget_living(DWORD id) {
+    auto& living = living_threads();
+    {
+        std::lock_guard guard(living.lock);
+        living.ids.erase(id);
+    }
+    living.left.notify_all();
 }
 
 // Made first on a thread of CreateThread, so destroyed last of its thread-local objects: the
 // thread then runs none of the program's or the platform's code any more.
 struct LeavingMark {
     DWORD id = 0;
-    ~LeavingMark() {
-        auto& h = host_threads();
-        {
-            std::lock_guard guard(h.lock);
-            h.gone.push_back(id);
-        }
-        h.left.notify_all();
-    }
+    ~LeavingMark() { forget_living(id); }
 };
-
-// With the lock held: the host threads that have gone, taken out for joining.
-std::vector<std::thread> take_gone(HostThreads& h) {
-    std::vector<std::thread> gone;
-    auto still = h.gone.begin();
-    for (DWORD id : h.gone) {
-        auto it = h.running.find(id);
-        if (it == h.running.end()) {
-            *still++ = id; // its host thread is not stored yet
-            continue;
-        }
-        gone.push_back(std::move(it->second));
-        h.running.erase(it);
-    }
-    h.gone.erase(still, h.gone.end());
-    return gone;
-}
-
-void join_all(std::vector<std::thread>& threads) {
-    for (auto& t : threads)
-        t.join();
-}
 
 // With wait_lock() held: the thread waits until its suspend count is 0.
 void hold_in_kernel(ThreadState& state, WaitLockHold& hold) {
@@ -243,18 +224,18 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
     }
     if (flags & CREATE_SUSPENDED)
         raise_suspend_count(*state); // nobody else knows the state yet
-    auto& hosts = host_threads();
-    std::vector<std::thread> gone;
+    {
+        auto& living = living_threads();
+        std::lock_guard guard(living.lock);
+        living.ids.insert(state->id);
+    }
     try {
-        std::thread host(run_thread, state, start, parameter);
-        std::lock_guard guard(hosts.lock);
-        hosts.running.emplace(state->id, std::move(host));
-        gone = take_gone(hosts);
+        std::thread(run_thread, state, start, parameter).detach();
     } catch (const std::exception&) {
+        forget_living(state->id);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    join_all(gone);
     if (thread_id)
         *thread_id = state->id;
     SetLastError(ERROR_SUCCESS);
@@ -390,24 +371,9 @@ std::vector<DWORD> running_created_threads() {
 }
 
 bool join_created_threads(std::chrono::milliseconds limit) {
-    auto& h = host_threads();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        std::vector<std::thread> gone;
-        bool all_gone = false;
-        {
-            std::unique_lock guard(h.lock);
-            h.left.wait_until(guard, deadline,
-                              [&] { return !h.gone.empty() || h.running.empty(); });
-            gone = take_gone(h);
-            all_gone = h.running.empty();
-        }
-        join_all(gone);
-        if (all_gone)
-            return true;
-        if (gone.empty() && std::chrono::steady_clock::now() >= deadline)
-            return false;
-    }
+    auto& living = living_threads();
+    std::unique_lock guard(living.lock);
+    return living.left.wait_for(guard, limit, [&] { return living.ids.empty(); });
 }
 
 void set_stop_limit(std::chrono::milliseconds limit) {

@@ -144,8 +144,8 @@ void clear_scheduling_changes();
 std::vector<DWORD> running_created_threads();
 
 // Waits, in real time up to the limit, until every thread started with CreateThread has left
-// all of its code (its thread-local objects destroyed too), and joins each: what the process's
-// end does before it destroys its static objects. False when some still run at the limit.
+// all of its code (its thread-local objects destroyed too): what the process's end does before
+// it destroys its static objects. False when some still run at the limit.
 bool join_created_threads(std::chrono::milliseconds limit);
 
 // How many threads are blocked in a wait for the object right now (-1 for a handle that is not

@@ -99,7 +99,7 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     handheld::host::RecordingPresenter recording(*shown, options.quitAfter);
     int code = handheld::host::run(recording,
                                    [] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
-    // The program's own threads have been ended by their owners; each is joined before main
+    // The program's own threads have been ended by their owners; each is waited for before main
     // returns and the static objects they use are destroyed. One that would not end must not
     // meet them: the process ends at once, as on the handheld.
     if (!handheld::threads::join_created_threads(kThreadsEndLimit)) {
