@@ -9,10 +9,11 @@ endfunction()
 
 # The tests run under ThreadSanitizer as well (label "threads", target thread_tests): the modules
 # whose threads meet (the kernel, the window manager, the front ends, the class library, the
-# driver, the speech engine, the toolkit's threads, log and active objects) and every end-to-end
-# test in tests/.
+# driver, the speech engine, the voice commands' listener and recorder, the toolkit's threads, log
+# and active objects) and every end-to-end test in tests/.
 set(ZIRK_THREAD_TEST_TARGETS kernel_tests user_tests host_tests classlib_tests
-    classlib_window_tests tarvel_tests tarvel_library_tests voice_tests toolkit_base_tests)
+    classlib_window_tests tarvel_tests tarvel_library_tests voice_tests voice_command_tests
+    toolkit_base_tests)
 
 # zirk_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # A GoogleTest executable registered with CTest. Tests see ZIRK_SOURCE_DIR in their environment

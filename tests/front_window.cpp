@@ -5,33 +5,7 @@
 #include "platform/user/menus/menus.h"
 #include "platform/user/window_manager.h"
 #include "remote/views/command_ids.h"
-
-namespace {
-
-// A popup menu draws its items 22 pixels high and its separators 7, inside a 1-pixel border.
-constexpr int kItemHeight = 22;
-constexpr int kSeparatorHeight = 7;
-
-int PositionOf(HMENU menu, const std::wstring& text) {
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t buffer[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), buffer, 128, MF_BYPOSITION);
-        if (text == buffer)
-            return i;
-    }
-    return -1;
-}
-
-POINT ItemCentre(const RECT& popup, HMENU menu, int position) {
-    int top = popup.top + 1;
-    for (int i = 0; i < position; ++i)
-        top += (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
-                   ? kSeparatorHeight
-                   : kItemHeight;
-    return POINT{(popup.left + popup.right) / 2, top + kItemHeight / 2};
-}
-
-} // namespace
+#include "tests/popup_menus.h"
 
 bool FrontWindow::Landscape() const {
     return handheld::screen::orientation() == handheld::screen::Orientation::landscape;
@@ -62,12 +36,7 @@ POINT FrontWindow::ControlCentre(UINT id) const {
 }
 
 std::vector<RECT> FrontWindow::MenuPopups() const {
-    std::vector<RECT> shown;
-    for (const auto& window : driver_.windows()) {
-        if (window.class_name == L"MenuPopup" && window.visible)
-            shown.push_back(window.rect);
-    }
-    return shown;
+    return program_test::MenuPopups(driver_);
 }
 
 void FrontWindow::TapMainMenuItem(const std::wstring& text) {
@@ -75,9 +44,9 @@ void FrontWindow::TapMainMenuItem(const std::wstring& text) {
     Tap(ControlCentre(ID_MENU_BUTTON));
     std::vector<RECT> shown = MenuPopups();
     ASSERT_EQ(shown.size(), 1u) << "the tap on the menu button opened the main menu";
-    const int position = PositionOf(main, text);
+    const int position = program_test::PositionOf(main, text);
     ASSERT_GE(position, 0) << "the main menu has no item for this";
-    Tap(ItemCentre(shown[0], main, position));
+    Tap(program_test::ItemInSight([this](POINT at) { Tap(at); }, shown[0], main, position));
     EXPECT_TRUE(MenuPopups().empty()) << "the tap on the item closed the menu";
 }
 

@@ -109,14 +109,8 @@ void MainMenuWholeAndExitReached(const Remote& remote) {
     }
     const int exit = PositionOf(remote.main, L"Exit");
     ASSERT_GT(exit, 0);
-    POINT exitAt = ItemCentre(menu, remote.main, exit);
-    if (exitAt.y + kMenuItemHeight / 2 > menu.bottom - 1) {
-        // Hidden below the lower strip: a tap there brings the next items into sight.
-        const int stripMiddle = menu.bottom - 1 - program_test::kMenuScrollStrip / 2;
-        remote.tap(POINT{(menu.left + menu.right) / 2, stripMiddle});
-        EXPECT_TRUE(remote.driver.program_running()) << "the strip chose nothing";
-        exitAt.y = stripMiddle - program_test::kMenuScrollStrip / 2 - kMenuItemHeight / 2;
-    }
+    const POINT exitAt = program_test::ItemInSight(remote.tap, menu, remote.main, exit);
+    EXPECT_TRUE(remote.driver.program_running()) << "the strip chose nothing";
     remote.tap(exitAt);
     EXPECT_TRUE(remote.driver.wait_for_exit()) << "\"Exit\" was reached";
 }

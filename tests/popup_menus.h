@@ -1,6 +1,7 @@
 // The popup menus the program shows, found on the screen as a user finds them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ int PositionOf(HMENU menu, const std::wstring& text);
 // The middle of an item of the menu shown at `popup`, on the screen, while the menu is not
 // scrolled.
 POINT ItemCentre(const RECT& popup, HMENU menu, int position);
+// The middle of an item of the menu shown at `popup`, after taps on its lower strip have
+// scrolled the item into sight where the menu scrolls.
+POINT ItemInSight(const std::function<void(POINT)>& tap, const RECT& popup, HMENU menu,
+                  int position);
 bool Checked(HMENU menu, int position);
 
 } // namespace program_test

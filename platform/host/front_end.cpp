@@ -1,12 +1,15 @@
 #include "platform/host/front_end.h"
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include "platform/gdi/objects.h"
 #include "platform/kernel/suspension.h"
+#include "platform/kernel/process_exit.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/user.h"
@@ -173,13 +176,18 @@ int run(Presenter& presenter, const std::function<int()>& program,
             state->wait(std::chrono::seconds(2));
         }
     }
-    std::lock_guard guard(state->lock);
-    if (!state->ended) {
-        worker.detach(); // a program that will not end is left behind; the process ends anyway
-        return 0;
+    {
+        std::lock_guard guard(state->lock);
+        if (state->ended) {
+            worker.join();
+            return state->code;
+        }
     }
-    worker.join();
-    return state->code;
+    // A program that will not end must not meet the process's static objects being destroyed
+    // under it: the process ends here, as the handheld ends a process that will not.
+    std::fprintf(stderr, "%s: the program did not end when asked; ending the process\n",
+                 program_invocation_short_name);
+    ExitProcess(1);
 }
 
 } // namespace handheld::host

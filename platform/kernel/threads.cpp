@@ -1,6 +1,9 @@
 // Threads: creation, identity, exit codes and the per-thread scheduling values.
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/kernel/clock.h"
@@ -32,6 +35,36 @@ ThreadRegistry& thread_registry() {
 
 thread_local std::shared_ptr<ThreadState> this_thread_state;
 
+// The threads of CreateThread whose host thread has not yet left all of its code, so that the
+// program's end can wait for them (the host threads themselves are detached: one that has
+// left is no more than the host's own teardown).
+struct LivingThreads {
+    KernelMutex lock;
+    std::condition_variable left;
+    std::set<DWORD> ids;
+};
+
+LivingThreads& living_threads() {
+    static LivingThreads* instance = new LivingThreads;
+    return *instance;
+}
+
+void forget_living(DWORD id) {
+    auto& living = living_threads();
+    {
+        std::lock_guard guard(living.lock);
+        living.ids.erase(id);
+    }
+    living.left.notify_all();
+}
+
+// Made first on a thread of CreateThread, so destroyed last of its thread-local objects: the
+// thread then runs none of the program's or the platform's code any more.
+struct LeavingMark {
+    DWORD id = 0;
+    ~LeavingMark() { forget_living(id); }
+};
+
 // With wait_lock() held: the thread waits until its suspend count is 0.
 void hold_in_kernel(ThreadState& state, WaitLockHold& hold) {
     state.held_in_kernel = true;
@@ -41,6 +74,8 @@ void hold_in_kernel(ThreadState& state, WaitLockHold& hold) {
 
 void run_thread(std::shared_ptr<ThreadState> state, LPTHREAD_START_ROUTINE start,
                 LPVOID parameter) {
+    thread_local LeavingMark leaving;
+    leaving.id = state->id;
     this_thread_state = state;
     make_stoppable(state->suspension);
     {
@@ -206,9 +241,15 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
     }
     if (flags & CREATE_SUSPENDED)
         raise_suspend_count(*state); // nobody else knows the state yet
+    {
+        auto& living = living_threads();
+        std::lock_guard guard(living.lock);
+        living.ids.insert(state->id);
+    }
     try {
         std::thread(run_thread, state, start, parameter).detach();
     } catch (const std::exception&) {
+        forget_living(state->id);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -335,6 +376,26 @@ BOOL CeSetThreadQuantum(HANDLE thread, DWORD milliseconds) {
 }
 
 namespace handheld::threads {
+
+std::vector<DWORD> running_created_threads() {
+    std::vector<DWORD> running;
+    for (const auto& state : created_thread_states()) {
+        std::lock_guard guard(wait_lock());
+        if (!state->finished)
+            running.push_back(state->id);
+    }
+    return running;
+}
+
+bool join_created_threads(std::chrono::milliseconds limit) {
+    auto& living = living_threads();
+    std::unique_lock guard(living.lock);
+    bool joined = false;
+    wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+        joined = living.left.wait_for(native, limit, [&] { return living.ids.empty(); });
+    });
+    return joined;
+}
 
 void set_stop_limit(std::chrono::milliseconds limit) {
     stop_limit_ms.store(limit.count());

@@ -140,6 +140,14 @@ std::vector<SchedulingChange> scheduling_changes(DWORD thread_id);
 // Forgets the records of every thread.
 void clear_scheduling_changes();
 
+// The ids of the threads started with CreateThread whose start routine has not yet returned.
+std::vector<DWORD> running_created_threads();
+
+// Waits, in real time up to the limit, until every thread started with CreateThread has left
+// all of its code (its thread-local objects destroyed too): what the process's end does before
+// it destroys its static objects. False when some still run at the limit.
+bool join_created_threads(std::chrono::milliseconds limit);
+
 // How many threads are blocked in a wait for the object right now (-1 for a handle that is not
 // a waitable object), so that a test can start a signal only once its waiters really wait.
 int waiter_count(HANDLE object);

@@ -9,11 +9,15 @@
 #include "platform/host/recording_presenter.h"
 #include "platform/host/standard_handheld.h"
 #include "platform/kernel/device_root.h"
+#include "platform/kernel/process_exit.h"
+#include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "remote/app/first_run.h"
 #include "remote/app/quil_app.h"
 
 namespace {
+
+constexpr std::chrono::seconds kThreadsEndLimit{10};
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "ZirkRemote: %s\n", text.c_str());
@@ -87,6 +91,13 @@ int RunLauncher(CQuilApp& app, const LauncherOptions& options) {
     handheld::host::RecordingPresenter recording(*shown, options.quitAfter);
     int code = handheld::host::run(recording,
                                    [] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
+    // The program's own threads have been ended by their owners; each is waited for before main
+    // returns and the static objects they use are destroyed. One that would not end must not
+    // meet them: the process ends at once, as on the handheld.
+    if (!handheld::threads::join_created_threads(kThreadsEndLimit)) {
+        std::fprintf(stderr, "ZirkRemote: a thread of the program would not end\n");
+        ExitProcess(1);
+    }
     if (!options.screenshot.empty() && !recording.save_png(options.screenshot))
         std::fprintf(stderr, "ZirkRemote: cannot write the screenshot %s\n",
                      options.screenshot.c_str());

@@ -9,6 +9,7 @@
 #include "remote/app/trace_log.h"
 #include "remote/model/damaged_copy.h"
 #include "remote/model/replacing_file.h"
+#include "remote/views/hint_hold.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void CQuilApp::SaveConfiguration() {
 }
 
 int CQuilApp::ExitInstance() {
+    NoteProgramEndBegun();
+    EndThreads();
     SaveConfiguration();
     CLanguageTable::ReleaseInstance();
     CTraceLog::GetInstance().Write(L"application has finished");

@@ -11,6 +11,7 @@
 #include "platform/classlib/app.h"
 #include "platform/classlib/cstring.h"
 #include "remote/app/device_set.h"
+#include "remote/app/owned_threads.h"
 
 class CMainFrame;
 
@@ -54,7 +55,7 @@ class CQuilApp : public CWinApp {
     void OpenNextDevice();
     void OpenPreviousDevice();
     // Shows the language text of the key in a hint window on a thread of its own, when hints
-    // are on.
+    // are on and the program is not ending.
     void ShowHint(const CString& key);
 
     CString GetCurrentDeviceName() { return m_devices.GetCurrentName(); }
@@ -80,6 +81,10 @@ class CQuilApp : public CWinApp {
     BOOL WasNoDeviceChosen() const { return m_noDeviceChosen; }
 
   private:
+    // Ends and waits for every thread the program started that still runs (the hints, the
+    // voice listener), so that none outlives the program, and closes a main window a quit left
+    // standing; no hint starts after it.
+    void EndThreads();
     // Writes the whole device set to the configuration file; a file that cannot be written
     // leaves the previous one in place, and the user is told.
     void SaveConfiguration();
@@ -116,6 +121,8 @@ class CQuilApp : public CWinApp {
     BOOL m_configurationUnkept = FALSE;
     BOOL m_started = FALSE;
     BOOL m_noDeviceChosen = FALSE;
+    BOOL m_ending = FALSE;
+    COwnedThreads m_hints;
 };
 
 // The process's application object (the one constructed last that still lives), or null.

@@ -15,6 +15,7 @@
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_doc.h"
 #include "remote/views/quil_view.h"
+#include "remote/voice/voice_command_set.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr UINT kDocumentTemplateId = 128;
 CString g_hintKey;
 
 DWORD WINAPI HintThreadProc(LPVOID parameter) {
+    // The queue first, so that the quit the program's end sends finds it at once.
+    MSG peeked;
+    ::PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE);
     CString* key = static_cast<CString*>(parameter);
     CString text = CLanguageTable::GetInstance().Lookup(*key, L"");
     delete key;
@@ -46,6 +50,7 @@ CWnd* GetMainWindow() {
 }
 
 BOOL CQuilApp::InitInstance() {
+    m_ending = FALSE;
     m_started = FALSE;
     m_noDeviceChosen = FALSE;
     CLanguageTable::GetInstance().Load(GetModuleFolder() + L"\\ZirkRemote.lng");
@@ -217,13 +222,24 @@ void CQuilApp::OpenPreviousDevice() {
 }
 
 void CQuilApp::ShowHint(const CString& key) {
-    if (!GetShowHints())
+    if (!GetShowHints() || m_ending)
         return;
     g_hintKey = key;
     auto* copy = new CString(key);
-    HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, copy, 0, nullptr);
+    DWORD id = 0;
+    HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, copy, 0, &id);
     if (thread)
-        CloseHandle(thread);
+        m_hints.Add(thread, id);
     else
         delete copy;
+}
+
+void CQuilApp::EndThreads() {
+    m_ending = TRUE;
+    CVoiceCommandSet::GetInstance().StopListening();
+    m_hints.EndAll();
+    // A quit that ended the message loop left the main window standing: it goes with the
+    // program, its view and controls with it.
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd())
+        m_pMainWnd->DestroyWindow();
 }

@@ -2,6 +2,7 @@
 
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
+#include "remote/views/hint_hold.h"
 
 BEGIN_MESSAGE_MAP(CHintText, CEdit)
 ON_WM_SETFOCUS()
@@ -88,6 +89,8 @@ void CHintDlg::Layout(BOOL landscape) {
 
 void CHintDlg::OnShowWindow(BOOL show, UINT status) {
     CBaseDialog::OnShowWindow(show, status);
+    if (show)
+        HoldHintForTest();
     if (show)
         Layout(GetScreenOrientation() == kLandscape);
 }

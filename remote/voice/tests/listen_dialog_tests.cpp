@@ -77,7 +77,7 @@ TEST_P(ListenDialogTest, ShowsProgressThenClosesAndExecutesTheCommand) {
               "");
 
     EXPECT_TRUE(driver_.run_clock_until([&] { return !driver_.program_running(); }));
-    EXPECT_EQ(target_.executed, std::vector<std::wstring>{L"Mute"});
+    EXPECT_EQ(target_.Executed(), std::vector<std::wstring>{L"Mute"});
     EXPECT_FALSE(Dialog());
     driver_.rotate(handheld::screen::Orientation::portrait);
 }

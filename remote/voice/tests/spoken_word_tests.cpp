@@ -134,9 +134,9 @@ TEST(SpokenWords, SameWordAtAnotherSpeedIsAcceptedAndOtherWordsRarely) {
                 100.0 * identified / trials);
     // The engine accepts all 40 today, 15 of the 360 others (4 %), and names every word right;
     // the bars leave room for a synthesiser that speaks a little differently, not for a
-    // regression.
+    // regression: bands summed without their frequency weighting accept 24 others (7 %).
     EXPECT_GE(sameRate, 0.9);
-    EXPECT_LE(otherRate, 0.08);
+    EXPECT_LE(otherAccepted, 20) << "of " << other;
     EXPECT_GE(static_cast<double>(identified) / trials, 0.9);
 }
 
@@ -185,9 +185,10 @@ TEST(SpokenWords, WakeWordIsSpottedInTheStreamAndOtherWordsRarely) {
     std::printf("other word taken for the wake word:  %d of %d (%.0f%%)\n", otherSpotted, other,
                 100 * otherRate);
     // Today the stream spots all 40 and takes 13 of the 360 others (4 %) for the wake word; the
-    // bars leave room for a synthesiser that speaks a little differently, not for a regression.
+    // bars leave room for a synthesiser that speaks a little differently, not for a regression:
+    // bands summed without their frequency weighting take 24 others (7 %).
     EXPECT_GE(sameRate, 0.9);
-    EXPECT_LE(otherRate, 0.08);
+    EXPECT_LE(otherSpotted, 20) << "of " << other;
 }
 
 } // namespace

@@ -156,12 +156,12 @@ TEST_F(VoiceSetTest, RecognisesAnotherRenditionAndNothingElse) {
     }
     EXPECT_EQ(Recognise("channel down", kOther), CString(L"Channel down"));
     Set().Execute(&target_);
-    EXPECT_EQ(target_.executed, std::vector<std::wstring>{L"Channel down"});
+    EXPECT_EQ(target_.Executed(), std::vector<std::wstring>{L"Channel down"});
 
     EXPECT_EQ(Recognise(std::nullopt, kOther), CString()) << "silence presses nothing";
     EXPECT_EQ(Recognise("radio", kOther), CString()) << "a word unlike every sample";
     Set().Execute(&target_);
-    EXPECT_EQ(target_.executed.size(), 1u);
+    EXPECT_EQ(target_.Executed().size(), 1u);
 }
 
 TEST_F(VoiceSetTest, ARecognitionMeetsTheListWholeWhileItChanges) {

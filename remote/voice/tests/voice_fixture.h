@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,26 @@ namespace voice_test {
 inline const wchar_t* const kProgramFolder = L"\\Program Files\\ZirkRemote";
 inline const wchar_t* const kDeviceFolder = L"\\Program Files\\ZirkRemote\\Devices\\TV";
 
-// The view's side of the voice commands: it names the device and counts what it was told.
+// The view's side of the voice commands: it names the device and counts what it was told. The
+// listener's thread tells it while the test's thread reads what it was told.
 class RecordingTarget : public CVoiceCommandTarget {
   public:
     explicit RecordingTarget(CString devicePath = kDeviceFolder) : m_path(devicePath) {}
     CString GetDevicePath() override { return m_path; }
     void ExecuteVoiceCommand(const CString& name) override {
-        executed.push_back(std::wstring(name.GetString()));
+        std::lock_guard guard(m_lock);
+        m_executed.push_back(std::wstring(name.GetString()));
     }
-    std::vector<std::wstring> executed;
+    // The commands executed so far, in order.
+    std::vector<std::wstring> Executed() const {
+        std::lock_guard guard(m_lock);
+        return m_executed;
+    }
 
   private:
     CString m_path;
+    mutable std::mutex m_lock;
+    std::vector<std::wstring> m_executed;
 };
 
 class VoiceTest : public ::testing::Test {

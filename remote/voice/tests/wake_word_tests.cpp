@@ -87,8 +87,8 @@ TEST_F(WakeWordTest, TheWakeWordAndACommandSendThatCommandOnceThenItListensAgain
     handheld::audio::clear_played_sounds();
 
     Set().StartListening(&target_, SayCommandStep);
-    EXPECT_TRUE(driver_.run_clock_until([&] { return !target_.executed.empty(); }));
-    EXPECT_EQ(target_.executed, std::vector<std::wstring>{L"Mute"});
+    EXPECT_TRUE(driver_.run_clock_until([&] { return !target_.Executed().empty(); }));
+    EXPECT_EQ(target_.Executed(), std::vector<std::wstring>{L"Mute"});
     const auto played = handheld::audio::played_sounds();
     ASSERT_GE(played.size(), 2u);
     EXPECT_EQ(played[0].name, L"\\Program Files\\ZirkRemote\\0.wav") << "the wake word first";
@@ -98,7 +98,7 @@ TEST_F(WakeWordTest, TheWakeWordAndACommandSendThatCommandOnceThenItListensAgain
     driver_.run_clock_until([&] { return handheld::clock::now_ns() >= later; });
     EXPECT_TRUE(CWakeWordListener::GetInstance().IsRunning());
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(target_.executed.size(), 1u);
+    EXPECT_EQ(target_.Executed().size(), 1u);
 }
 
 TEST_F(WakeWordTest, StoppedTheMicrophoneClosesAndTheScriptStaysWhereItWas) {
