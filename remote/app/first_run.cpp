@@ -13,6 +13,7 @@
 #include "remote/app/module_paths.h"
 #include "remote/model/button_layout.h"
 #include "remote/model/replacing_file.h"
+#include "remote/model/whole_file.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ BOOL MakeFolders(const CString& folder) {
     return FolderExists(folder) || CreateDirectoryW(folder, nullptr);
 }
 
-BOOL WriteWholeFile(const CString& path, const void* bytes, UINT size) {
-    CReplacingFile file;
-    if (!file.OpenForReplace(path))
-        return FALSE;
-    file.Write(bytes, size);
-    return file.Commit();
-}
-
 // A resource of the program: its bytes, or none.
 bool ProgramResource(const wchar_t* type, LPCWSTR name, const BYTE** bytes, DWORD* size) {
     HRSRC found = FindResourceW(nullptr, name, type);
@@ -64,15 +57,6 @@ BOOL InstallLanguageFile(const CString& folder) {
     return ProgramResource(kLanguageResourceType, MAKEINTRESOURCEW(kEnglishLanguageId), &bytes,
                            &size) &&
            WriteWholeFile(folder + L"ZirkRemote.lng", bytes, size);
-}
-
-bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes) {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return false;
-    bytes.resize(file.GetLength());
-    return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) ==
-                                static_cast<UINT>(bytes.size());
 }
 
 // Whether two language files are of one language: most keys they share hold the same text. An
