@@ -107,6 +107,10 @@ void set_orientation(Orientation o) {
         Lock lock(s.lock);
         gdi::set_screen_size(width, height);
         user::desktop_locked()->rect = RECT{0, 0, width, height};
+        for (auto& top : user::desktop_locked()->children) {
+            if (top->surface)
+                user::surface_locked(*top);
+        }
         user::mark_screen_dirty();
         user::note_activity_locked();
     }
