@@ -171,9 +171,9 @@ Region visible_region(const Window& w, bool client) {
         return Region();
     RECT area = client ? client_rect_in_surface(w) : window_rect_in_surface(w);
     Region r(area);
-    RECT surface = top->surface
-                       ? RECT{0, 0, top->surface->width(), top->surface->height()}
-                       : RECT{0, 0, top->rect.right - top->rect.left, top->rect.bottom - top->rect.top};
+    RECT surface = top->surface ? RECT{0, 0, top->surface->width(), top->surface->height()}
+                                : RECT{0, 0, top->rect.right - top->rect.left,
+                                       top->rect.bottom - top->rect.top};
     r = r.intersected(surface);
     // Children never show outside their ancestors' client areas.
     for (const Window* a = w.parent; a && a != top->parent; a = a->parent)
