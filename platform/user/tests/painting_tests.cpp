@@ -200,6 +200,11 @@ TEST_F(Painting, AWindowTooLargeToBackPaintsWhatLiesOnTheScreen) {
     EXPECT_EQ(shot.at(99, 200), screen::kDesktopColor);
     EXPECT_EQ(shot.at(200, 149), screen::kDesktopColor);
     EXPECT_EQ(count(shot, kBlue), 140 * 170);
+    // The screen turned: the part of the window on the wider screen is painted.
+    screen::set_orientation(screen::Orientation::landscape);
+    shot = driver.screen();
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_EQ(count(shot, kBlue), 220 * 90);
     DestroyWindow(w);
 }
 
