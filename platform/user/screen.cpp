@@ -43,11 +43,16 @@ void fill_rect(gdi::Surface& screen, const RECT& r, uint32_t raw) {
     }
 }
 
+// Where the window's surface lies on the screen.
+POINT surface_at(const Window& w) {
+    return POINT{w.rect.left + w.backed.left, w.rect.top + w.backed.top};
+}
+
 // What of the window's surface is seen on the screen below the windows above it (`covered`,
 // which then takes in this window too).
 Region seen_part(const Window& w, const RECT& bounds, Region& covered) {
-    RECT r = w.rect;
-    RECT in_surface{r.left, r.top, r.left + w.surface->width(), r.top + w.surface->height()};
+    POINT o = surface_at(w);
+    RECT in_surface{o.x, o.y, o.x + w.surface->width(), o.y + w.surface->height()};
     Region part = Region(in_surface).intersected(bounds);
     Region seen = Region::combine(part, covered, Region::Op::subtract);
     covered = Region::combine(covered, part, Region::Op::unite);
@@ -68,7 +73,7 @@ void paint_above_overlays(gdi::Surface& screen, const std::vector<Window*>& show
         Region seen = seen_part(*w, bounds, covered);
         if (above_overlays(*w)) {
             for (const RECT& piece : seen.rects())
-                copy_rect(screen, *w->surface, piece, POINT{w->rect.left, w->rect.top});
+                copy_rect(screen, *w->surface, piece, surface_at(*w));
         }
     }
 }
@@ -102,6 +107,10 @@ void set_orientation(Orientation o) {
         Lock lock(s.lock);
         gdi::set_screen_size(width, height);
         user::desktop_locked()->rect = RECT{0, 0, width, height};
+        for (auto& top : user::desktop_locked()->children) {
+            if (top->surface)
+                user::surface_locked(*top);
+        }
         user::mark_screen_dirty();
         user::note_activity_locked();
     }
@@ -161,7 +170,7 @@ bool compose(bool force) {
             continue;
         Region seen = seen_part(*w, bounds, covered);
         for (const RECT& piece : seen.rects())
-            copy_rect(*screen, *w->surface, piece, POINT{w->rect.left, w->rect.top});
+            copy_rect(*screen, *w->surface, piece, surface_at(*w));
     }
     uint32_t desktop = screen->raw_of_color(kDesktopColor);
     Region bare = Region::combine(Region(bounds), covered, Region::Op::subtract);

@@ -120,6 +120,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         bool now_visible = visible_chain(*w);
         bool changed = out.moved || out.sized || restacked || out.shown || out.hidden;
         if (top && changed) {
+            // A window cut to the screen holds another part of itself at once, so that what is
+            // drawn from now on lands where it will be seen.
+            if (out.top_level && w->surface && (out.moved || out.sized))
+                surface_locked(*w);
             if (out.top_level) {
                 if ((out.sized || out.shown) && now_visible) {
                     invalidate_locked(*w, Region(RECT{0, 0, 1 << 20, 1 << 20}), true, true);

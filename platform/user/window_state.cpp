@@ -152,7 +152,7 @@ static POINT surface_origin(const Window& w) {
     const Window* top = top_level_of(const_cast<Window*>(&w));
     if (!top)
         return POINT{0, 0};
-    return POINT{top->rect.left, top->rect.top};
+    return POINT{top->rect.left + top->backed.left, top->rect.top + top->backed.top};
 }
 
 RECT window_rect_in_surface(const Window& w) {
@@ -171,7 +171,9 @@ Region visible_region(const Window& w, bool client) {
         return Region();
     RECT area = client ? client_rect_in_surface(w) : window_rect_in_surface(w);
     Region r(area);
-    RECT surface{0, 0, top->rect.right - top->rect.left, top->rect.bottom - top->rect.top};
+    RECT surface = top->surface ? RECT{0, 0, top->surface->width(), top->surface->height()}
+                                : RECT{0, 0, top->rect.right - top->rect.left,
+                                       top->rect.bottom - top->rect.top};
     r = r.intersected(surface);
     // Children never show outside their ancestors' client areas.
     for (const Window* a = w.parent; a && a != top->parent; a = a->parent)
@@ -299,16 +301,36 @@ void expose_locked(Window& top, const Region& surface_area) {
     });
 }
 
+static std::shared_ptr<gdi::Surface> make_surface(int width, int height) {
+    gdi::Surface::Format f;
+    f.width = width;
+    f.height = height;
+    f.bits_per_pixel = 32;
+    return gdi::Surface::create(f);
+}
+
+// A new surface in place of one that held another part of the window: nothing it held is
+// where it was, so all the window shows there is painted again.
+static void replace_surface_locked(Window& top, std::shared_ptr<gdi::Surface> surface,
+                                   const RECT& backed) {
+    bool had = top.surface != nullptr;
+    top.surface = std::move(surface);
+    top.backed = backed;
+    refresh_dcs_locked(top);
+    if (had)
+        expose_locked(top, Region(RECT{0, 0, top.surface->width(), top.surface->height()}));
+}
+
 std::shared_ptr<gdi::Surface> surface_locked(Window& top) {
     int width = std::max<LONG>(1, top.rect.right - top.rect.left);
     int height = std::max<LONG>(1, top.rect.bottom - top.rect.top);
-    if (!top.surface) {
-        gdi::Surface::Format f;
-        f.width = width;
-        f.height = height;
-        f.bits_per_pixel = 32;
-        top.surface = gdi::Surface::create(f);
-    } else if (top.surface->width() != width || top.surface->height() != height) {
+    RECT whole{0, 0, width, height};
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    if (top.surface && same(top.backed, whole))
+        return top.surface;
+    if (top.surface && top.backed.left == 0 && top.backed.top == 0) {
         // Keep what was drawn where the old and new sizes overlap.
         auto& s = *top.surface;
         int keep_w = std::min(width, s.width());
@@ -316,11 +338,34 @@ std::shared_ptr<gdi::Surface> surface_locked(Window& top) {
         std::vector<uint32_t> kept(static_cast<size_t>(keep_w) * keep_h);
         for (int y = 0; y < keep_h; ++y)
             s.read_row(0, y, keep_w, kept.data() + static_cast<size_t>(y) * keep_w);
-        s.resize(width, height);
+        bool resized = s.resize(width, height);
         for (int y = 0; y < keep_h; ++y)
             s.write_row(0, y, keep_w, kept.data() + static_cast<size_t>(y) * keep_w);
         s.note_change();
+        if (resized) {
+            top.backed = whole;
+            return top.surface;
+        }
+    } else if (auto s = make_surface(width, height)) {
+        replace_surface_locked(top, std::move(s), whole);
+        return top.surface;
     }
+    // Too large to back whole: as on a handheld, where a window paints into the screen's own
+    // pixels, only the part on the screen holds anything.
+    RECT screen = desktop_locked()->rect;
+    auto within = [](int64_t v, int64_t size) {
+        return static_cast<LONG>(std::clamp<int64_t>(v, 0, size));
+    };
+    RECT part{within(int64_t{screen.left} - top.rect.left, width),
+              within(int64_t{screen.top} - top.rect.top, height),
+              within(int64_t{screen.right} - top.rect.left, width),
+              within(int64_t{screen.bottom} - top.rect.top, height)};
+    if (part.right <= part.left || part.bottom <= part.top)
+        part = RECT{0, 0, 1, 1};
+    if (top.surface && same(top.backed, part))
+        return top.surface;
+    if (auto s = make_surface(part.right - part.left, part.bottom - part.top))
+        replace_surface_locked(top, std::move(s), part);
     return top.surface;
 }
 

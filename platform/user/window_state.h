@@ -56,6 +56,9 @@ struct Window {
     bool destroying = false;
 
     std::shared_ptr<gdi::Surface> surface; // top-level windows only, made on first need
+    // The part of the window (window coordinates) the surface holds: all of it, unless the
+    // window is too large to back, when only what lies on the screen can ever be seen.
+    RECT backed{};
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/user/tests/test_window.h"
 
 namespace handheld::user::test {
@@ -162,27 +164,47 @@ TEST_F(Painting, ScreenDcDrawsOnTheScreenAndReportsItsSize) {
 }
 
 // A top-level window larger than any surface the platform can back (a skin may ask for 32767 by
-// 32767): it is made, moved and painted without a crash, and the screen shows what it can.
-TEST_F(Painting, AWindowTooLargeToBackIsMadeMovedAndPainted) {
+// 32767): as on a handheld, where such a window is cut to the screen, what of it lies on the
+// screen is painted and shown, wherever it is moved.
+TEST_F(Painting, AWindowTooLargeToBackPaintsWhatLiesOnTheScreen) {
     Recorder& r = recorder();
     r.fill = kBlue;
     HWND w = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 32767, 32767});
     ASSERT_NE(w, nullptr);
+    auto count = [](const testing::ScreenShot& shot, COLORREF color) {
+        return std::count(shot.pixels.begin(), shot.pixels.end(), color);
+    };
     auto shot = driver.screen();
+    EXPECT_EQ(count(shot, kBlue), 240 * 320);
+    // Moved so that a part far from its first corner is on the screen: that part is painted,
+    // and drawing there shows at the matching place on the screen.
     MoveWindow(w, -16000, -16000, 32767, 32767, TRUE);
-    shot = driver.screen();
     RECT placed{};
     GetWindowRect(w, &placed);
     EXPECT_EQ(placed.left, -16000);
     EXPECT_EQ(placed.right - placed.left, 32767);
-    InvalidateRect(w, nullptr, TRUE);
     UpdateWindow(w);
     HDC dc = GetDC(w);
     RECT some{16000, 16000, 16100, 16100};
     FillRect(dc, &some, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     ReleaseDC(w, dc);
     shot = driver.screen();
-    EXPECT_EQ(shot.width, 240);
+    EXPECT_EQ(shot.at(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(shot.at(99, 99), RGB(0, 0, 0));
+    EXPECT_EQ(shot.at(100, 100), kBlue);
+    EXPECT_EQ(count(shot, kBlue), 240 * 320 - 100 * 100);
+    // Moved to cover only part of the screen: the desktop shows beside it, the window is
+    // painted again where it now lies.
+    MoveWindow(w, 100, 150, 32767, 32767, TRUE);
+    shot = driver.screen();
+    EXPECT_EQ(shot.at(99, 200), screen::kDesktopColor);
+    EXPECT_EQ(shot.at(200, 149), screen::kDesktopColor);
+    EXPECT_EQ(count(shot, kBlue), 140 * 170);
+    // The screen turned: the part of the window on the wider screen is painted.
+    screen::set_orientation(screen::Orientation::landscape);
+    shot = driver.screen();
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_EQ(count(shot, kBlue), 220 * 90);
     DestroyWindow(w);
 }
 

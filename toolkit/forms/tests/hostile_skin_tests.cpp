@@ -234,14 +234,18 @@ form Extreme
     string Text x
 )";
 
-// Below the screen's top row, the screen shows the desktop and nothing else.
-void expect_desktop_only(const handheld::testing::ScreenShot& shot) {
+// A form too large for a back buffer paints nothing, and a window shows what it never painted
+// as black.
+void expect_unpainted_window_over_screen(HWND window, const handheld::testing::ScreenShot& shot) {
+    RECT r = window_rect(window);
     ASSERT_EQ(shot.width, 240);
     ASSERT_EQ(shot.height, 320);
+    ASSERT_TRUE(r.left <= 0 && r.top <= 0 && r.right >= shot.width && r.bottom >= shot.height)
+        << "the window covers the screen";
     int others = 0;
-    for (int y = 1; y < shot.height; ++y) {
+    for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x)
-            others += shot.at(x, y) != handheld::screen::kDesktopColor;
+            others += shot.at(x, y) != RGB(0, 0, 0);
     }
     EXPECT_EQ(others, 0);
 }
@@ -261,9 +265,9 @@ TEST_F(FormsTest, ExtremeValuesOpenPaintAndTakeTaps) {
         form->invalidate_all();
     });
     // The grown frame makes the window larger than can be backed: it paints nothing, not even
-    // the fill of a back buffer or of a direct paint, and the desktop shows.
+    // the fill of a back buffer or of a direct paint, over all of the screen it covers.
     EXPECT_EQ(form->window()->cached_bitmap(), nullptr);
-    expect_desktop_only(driver.screen());
+    expect_unpainted_window_over_screen(form->window()->window(), driver.screen());
     // The picture button's anchors leave it a strip at the left (the skin's form width
     // collapses): only the tap there clicks, at the point tapped; the others find no control.
     for (POINT p : {POINT{1, 1}, POINT{120, 160}, POINT{239, 319}})
@@ -287,7 +291,7 @@ TEST_F(FormsTest, ExtremeValuesOpenPaintAndTakeTaps) {
         form->set_bounds({2147483647, 2147483647}, {2147483647, 2147483647});
         form->invalidate_all();
     });
-    expect_desktop_only(driver.screen());
+    expect_unpainted_window_over_screen(form->window()->window(), driver.screen());
     driver.tap(120, 160);
     EXPECT_EQ(listener.clicks.size(), 2u);
     ui->run([&] {
