@@ -230,7 +230,7 @@ def help_from_the_menu(temp):
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         window = ''
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 45  # a loaded machine under the sanitizers is slow to map it
         while not window and time.monotonic() < deadline:
             found = xdotool(env, 'search', '--onlyvisible', '--name', 'ZirkRemote')
             window = found.stdout.split()[0] if found.stdout.split() else ''
