@@ -154,6 +154,26 @@ HWND successor_locked(HWND leaving) {
     return nullptr;
 }
 
+// A window disabled under its own modal window cannot be in front: the front goes to the
+// enabled window it owns (through owned windows disabled in turn), the top of the z-order first.
+// Without one (its modal window not shown yet) the window itself comes in front.
+Window* front_for_locked(Window* w) {
+    for (int depth = 0; w && !w->enabled() && depth < 16; ++depth) {
+        Window* owned = nullptr;
+        auto& tops = desktop_locked()->children;
+        for (auto it = tops.rbegin(); it != tops.rend() && !owned; ++it) {
+            Window& c = **it;
+            if (c.owner == w->handle && c.visible() && !c.destroying &&
+                !(c.ex_style & WS_EX_NOACTIVATE))
+                owned = &c;
+        }
+        if (!owned)
+            break;
+        w = owned;
+    }
+    return w;
+}
+
 } // namespace
 
 void activate_window(HWND hwnd, WORD how) {
@@ -162,7 +182,7 @@ void activate_window(HWND hwnd, WORD how) {
     HWND lost_focus = nullptr;
     {
         Lock lock(s.lock);
-        Window* w = top_level_of(find_locked(hwnd));
+        Window* w = front_for_locked(top_level_of(find_locked(hwnd)));
         if (!w)
             return;
         hwnd = w->handle;
@@ -218,6 +238,8 @@ void set_active_locked(HWND hwnd) {
     ++s.front_changes;
     if (Window* old = find_locked(s.active))
         old->left_front_at = s.front_changes;
+    if (Window* now = find_locked(hwnd))
+        now->came_front_over = s.active;
     s.active = hwnd;
 }
 

@@ -33,6 +33,13 @@ uint64_t front_changes() {
     return s.front_changes;
 }
 
+HWND came_front_over(HWND hwnd) {
+    auto& s = state();
+    Lock lock(s.lock);
+    Window* w = find_locked(hwnd);
+    return w ? w->came_front_over : nullptr;
+}
+
 uint64_t left_front_at(HWND hwnd) {
     auto& s = state();
     Lock lock(s.lock);

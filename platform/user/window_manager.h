@@ -98,6 +98,8 @@ std::vector<WindowInfo> top_level_windows();
 // the window last stopped being in front (0: never; also for no window).
 uint64_t front_changes();
 uint64_t left_front_at(HWND hwnd);
+// The window that was in front just before this one last came in front (null: none, or never).
+HWND came_front_over(HWND hwnd);
 // The children of a window (top of the z-order first).
 std::vector<WindowInfo> child_windows(HWND parent);
 

@@ -47,6 +47,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     std::vector<BYTE> extra;
     uint64_t left_front_at = 0; // the count of front changes when it last stopped being in front
+    HWND came_front_over = nullptr; // the window in front just before this one last came in front
 
     Region update; // client coordinates
     bool erase = false;
