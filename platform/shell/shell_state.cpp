@@ -7,6 +7,7 @@
 #include "platform/shell/input_panel.h"
 #include "platform/shell/launch_record.h"
 #include "platform/user/user.h"
+#include "platform/user/window_manager.h"
 
 namespace handheld::shell {
 namespace {
@@ -57,9 +58,16 @@ void note_taskbar_request(HWND hwnd, bool hide) {
 }
 
 bool taskbar_hidden() {
-    Records& r = records();
-    std::lock_guard lock(r.lock);
-    return r.taskbar_hidden_by && IsWindow(r.taskbar_hidden_by);
+    HWND hidden_by = nullptr;
+    {
+        Records& r = records();
+        std::lock_guard lock(r.lock);
+        hidden_by = r.taskbar_hidden_by;
+    }
+    if (!hidden_by || !IsWindow(hidden_by))
+        return false;
+    HWND front = GetForegroundWindow();
+    return !front || front == hidden_by || user::came_front_over(front) == hidden_by;
 }
 
 void reset() {

@@ -39,9 +39,11 @@ void update_window_record(HWND hwnd, const std::function<void(WindowRecord&)>& c
 // The window whose menu bar this is, or null.
 HWND menu_bar_owner(HWND bar);
 
-// The taskbar is one bar for the whole screen: the last window that asked to hide or show it
-// decides, so that it stays hidden behind a window opened over a full-screen one until a window
-// shows it again. It comes back when the window that hid it is gone.
+// The taskbar is one bar for the whole screen, and it follows the window in front: the last
+// window that asked to hide or show it decides while it is in front itself, and for the one
+// window that came in front directly over it (a window the program opens over its full-screen
+// one keeps the bars hidden unless that one shows them again on leaving the front). Any other
+// window in front has the bar, and it comes back when the window that hid it is gone.
 void note_taskbar_request(HWND hwnd, bool hide);
 bool taskbar_hidden();
 
