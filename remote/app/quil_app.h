@@ -55,8 +55,8 @@ class CQuilApp : public CWinApp {
     void OpenNextDevice();
     void OpenPreviousDevice();
     // Shows the language text of the key in a hint window on a thread of its own, when hints
-    // are on and the program is not ending.
-    void ShowHint(const CString& key);
+    // are on and the program is not ending. Returns the hint's thread (0: none started).
+    DWORD ShowHint(const CString& key);
 
     CString GetCurrentDeviceName() { return m_devices.GetCurrentName(); }
     CDeviceEntry& GetCurrentDeviceEntry() { return m_devices.GetCurrentEntry(); }

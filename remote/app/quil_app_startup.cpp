@@ -12,6 +12,7 @@
 #include "remote/dialogs/select_device_dlg.h"
 #include "remote/model/replacing_file.h"
 #include "remote/views/hint_dlg.h"
+#include "remote/views/hint_hold.h"
 #include "remote/views/main_frame.h"
 #include "remote/views/quil_doc.h"
 #include "remote/views/quil_view.h"
@@ -28,6 +29,7 @@ DWORD WINAPI HintThreadProc(LPVOID parameter) {
     // The queue first, so that the quit the program's end sends finds it at once.
     MSG peeked;
     ::PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+    DelayHintStartForTest();
     CString* key = static_cast<CString*>(parameter);
     CString text = CLanguageTable::GetInstance().Lookup(*key, L"");
     delete key;
@@ -221,17 +223,19 @@ void CQuilApp::OpenPreviousDevice() {
         OpenSwitchedDevice(left);
 }
 
-void CQuilApp::ShowHint(const CString& key) {
+DWORD CQuilApp::ShowHint(const CString& key) {
     if (!GetShowHints() || m_ending)
-        return;
+        return 0;
     g_hintKey = key;
     auto* copy = new CString(key);
     DWORD id = 0;
     HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, copy, 0, &id);
-    if (thread)
-        m_hints.Add(thread, id);
-    else
+    if (!thread) {
         delete copy;
+        return 0;
+    }
+    m_hints.Add(thread, id);
+    return id;
 }
 
 void CQuilApp::EndThreads() {

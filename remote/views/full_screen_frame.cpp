@@ -38,9 +38,17 @@ void CFullScreenFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
         m_switch.Enter();
         m_fullScreen = 1;
-    } else if (state == WA_INACTIVE && m_fullScreen == 1) {
-        m_switch.Leave();
+    } else if (state == WA_INACTIVE) {
+        if (m_fullScreen == 1 || !IsWindowKeptFor(other))
+            m_switch.Leave();
+        m_fullScreen = 1;
     }
+}
+
+// Whether the window taking the front is the one the bars were kept hidden for.
+BOOL CFullScreenFrame::IsWindowKeptFor(CWnd* other) const {
+    HWND window = other ? other->GetSafeHwnd() : nullptr;
+    return window && ::GetWindowThreadProcessId(window, nullptr) == m_barsKeptFor;
 }
 
 BOOL CFullScreenFrame::PreCreateWindow(CREATESTRUCT& cs) {

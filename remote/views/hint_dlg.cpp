@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CHintDlg, CBaseDialog)
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()
 ON_WM_SHOWWINDOW()
+ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -93,6 +94,15 @@ void CHintDlg::OnShowWindow(BOOL show, UINT status) {
         HoldHintForTest();
     if (show)
         Layout(GetScreenOrientation() == kLandscape);
+}
+
+// A window that takes the front from the shown hint covers it (the program's windows cover the
+// screen): the hint ends rather than keep its thread behind them until the program ends. While
+// it is still being set up it is not covered yet: it comes in front when it is shown.
+void CHintDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CBaseDialog::OnActivate(state, other, minimized);
+    if (state == WA_INACTIVE && other && other->GetSafeHwnd() != m_hWnd && IsWindowVisible())
+        EndDialog(IDCANCEL);
 }
 
 void CHintDlg::OnPaint() {

@@ -30,6 +30,7 @@ class CHintDlg : public CBaseDialog, public COrientationLayout {
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
     afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     DECLARE_MESSAGE_MAP()
 
   private:

@@ -85,14 +85,16 @@ void CQuilRemoteView::OnSettingsClosed() {
 }
 
 // The bars stay hidden only for the hint that opens over the remote: with hints off no window
-// opens, and the next dialog must bring its own title and "ok" to the top bar.
+// opens, and a dialog opened before the hint shows (its thread may start late) brings its own
+// title and "ok" to the top bar. The request is made after the thread started and still in
+// time: the frame hears that it left the front only in this thread's next message wait.
 void CQuilRemoteView::AfterModeChange(LPCWSTR hintKey) {
     CQuilApp* app = GetQuilApp();
-    if (!app || !app->GetShowHints())
+    if (!app)
         return;
-    if (CMainFrame* frame = GetMainFrame())
-        frame->KeepBarsHidden();
-    app->ShowHint(hintKey);
+    const DWORD hintThread = app->ShowHint(hintKey);
+    if (CMainFrame* frame = GetMainFrame(); frame && hintThread)
+        frame->KeepBarsHiddenFor(hintThread);
 }
 
 void CQuilRemoteView::SetNormalMode() {
