@@ -2,14 +2,15 @@
 
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
+#include "remote/views/hint_hold.h"
 
 CString DialogText(LPCTSTR key, LPCTSTR defaultText) {
     return CLanguageTable::GetInstance().Lookup(key, defaultText);
 }
 
 void ShowDialogHint(LPCTSTR key) {
-    if (CQuilApp* app = GetQuilApp())
-        app->ShowHint(key);
+    if (CQuilApp* app = GetQuilApp(); app && app->ShowHint(key))
+        DelayDialogActivationForTest();
 }
 
 const RECT& PlaceFor(const CControlPlace& place, ScreenOrientation orientation) {

@@ -1,5 +1,6 @@
 #include "remote/views/hint_hold.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -7,9 +8,13 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/kernel/threads.h"
 #include "platform/user/user.h"
 
 namespace {
+
+std::atomic<uint32_t> hintStartDelay{0};
+std::atomic<uint32_t> dialogActivationDelay{0};
 
 // Never destroyed: a held thread may still wait here while the process ends.
 struct Hold {
@@ -32,6 +37,7 @@ void KeepExitOpen() {
 } // namespace
 
 void SetHintHoldForTest(uint32_t milliseconds) {
+    milliseconds = std::min(milliseconds, kLongestHintHoldForTestMs);
     Hold& hold = TheHold();
     static std::once_flag exitKeptOpen;
     if (milliseconds)
@@ -75,4 +81,24 @@ int HintsHeldForTest() {
     Hold& hold = TheHold();
     std::lock_guard guard(hold.lock);
     return hold.held;
+}
+
+void SetHintStartDelayForTest(uint32_t milliseconds) {
+    hintStartDelay.store(std::min(milliseconds, kLongestHintHoldForTestMs));
+}
+
+void SetDialogActivationDelayForTest(uint32_t milliseconds) {
+    dialogActivationDelay.store(std::min(milliseconds, kLongestHintHoldForTestMs));
+}
+
+// Both wait on the one clock: under a test's own clock the time passes when the test moves it
+// (or, for a thread with windows, when every thread waits).
+void DelayHintStartForTest() {
+    if (const uint32_t milliseconds = hintStartDelay.load())
+        Sleep(milliseconds);
+}
+
+void DelayDialogActivationForTest() {
+    if (const uint32_t milliseconds = dialogActivationDelay.load())
+        Sleep(milliseconds);
 }
