@@ -1,5 +1,7 @@
 #include "tests/front_window.h"
 
+#include <algorithm>
+
 #include "platform/shell/shell_state.h"
 #include "platform/shell/taskbar.h"
 #include "platform/user/menus/menus.h"
@@ -72,6 +74,26 @@ void FrontWindow::CloseHintInFront() {
     }
 }
 
+void FrontWindow::CloseHintsInFront() {
+    for (int closed = 0; closed < 8 && HintInFront(); ++closed)
+        TapWindow(GetDlgItem(GetForegroundWindow(), IDOK));
+    EXPECT_FALSE(HintInFront()) << "the hints in front closed";
+}
+
+bool FrontWindow::HintInFront() const {
+    const std::vector<HWND> hints = Hints();
+    return std::find(hints.begin(), hints.end(), GetForegroundWindow()) != hints.end();
+}
+
+std::vector<HWND> FrontWindow::HintWindows() const {
+    std::vector<HWND> hints;
+    for (const auto& window : driver_.windows()) {
+        if (window.class_name == L"Dialog" && window.thread != driver_.program_thread())
+            hints.push_back(window.hwnd);
+    }
+    return hints;
+}
+
 void FrontWindow::CloseHintsLeft() {
     for (HWND hint : Hints())
         PostMessageW(hint, WM_COMMAND, IDOK, 0);
@@ -103,4 +125,45 @@ RECT FrontWindow::BottomStrip() {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     return RECT{0, height - handheld::shell::kMenuBarHeight, width, height};
+}
+
+std::vector<HintedWindow> FrontWindow::HintedWindows() {
+    return {
+        {"Hardware buttons", [this] { TapMainMenuItem(L"Hardware buttons..."); },
+         [this] { return TopDialog(); }},
+        {"Select device", [this] { TapMainMenuItem(L"Manage devices..."); },
+         [this] { return TopDialog(); }},
+        {"the Settings' View page",
+         [this] {
+             TapMainMenuItem(L"Settings...");
+             ShowSettingsPage(1);
+         },
+         [this] { return SettingsSheet(); }},
+    };
+}
+
+std::vector<COLORREF> FrontWindow::LookWithoutHints(const HintedWindow& hinted) {
+    app_->SetShowHints(FALSE);
+    hinted.open();
+    const HWND dialog = hinted.window();
+    EXPECT_TRUE(dialog) << "the window opened";
+    driver_.run_until_idle();
+    std::vector<COLORREF> look = Pixels(TopStrip());
+    if (dialog)
+        CloseWithTopBarOk(dialog);
+    app_->SetShowHints(TRUE);
+    return look;
+}
+
+void FrontWindow::ExpectTopBarOf(HWND dialog, const std::vector<COLORREF>& look) {
+    EXPECT_EQ(GetForegroundWindow(), dialog) << "the dialog is in front";
+    EXPECT_TRUE(handheld::shell::top_bar_shown()) << "the top bar is shown";
+    EXPECT_EQ(handheld::shell::done_button_window(), dialog) << "its \"ok\" serves the dialog";
+    EXPECT_TRUE(Pixels(TopStrip()) == look) << "the top bar shows the dialog's title and ok";
+}
+
+void FrontWindow::CloseWithTopBarOk(HWND dialog) {
+    TapTopBarOk();
+    EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "closed by its ok";
+    EXPECT_EQ(GetForegroundWindow(), Frame()->m_hWnd) << "the remote is in front again";
 }

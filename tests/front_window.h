@@ -2,14 +2,32 @@
 // along the bottom and every tap on the screen. Its cases live in more than one file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/testing/driver.h"
 #include "tests/program_fixture.h"
 
+// A window that shows a hint as it opens: how it is opened with taps, and the window that is
+// then in front for it.
+struct HintedWindow {
+    const char* name;
+    std::function<void()> open;
+    std::function<HWND()> window;
+};
+
 class FrontWindow : public program_test::ProgramTest {
   protected:
+    // The windows that show a hint of their own as they open.
+    std::vector<HintedWindow> HintedWindows();
+    // The top bar of the window opened and closed with hints off: the look every order of
+    // threads must give it.
+    std::vector<COLORREF> LookWithoutHints(const HintedWindow& hinted);
+    // `dialog` is in front with its own title and "ok" on the top bar, as `look` shows them.
+    void ExpectTopBarOf(HWND dialog, const std::vector<COLORREF>& look);
+    // The "ok" of the top bar closes `dialog`, and the remote is in front again.
+    void CloseWithTopBarOk(HWND dialog);
     bool Landscape() const;
     // Starts the program on the receiver in that orientation, with hints on or off.
     bool StartIn(handheld::screen::Orientation orientation, bool hints);
@@ -30,6 +48,13 @@ class FrontWindow : public program_test::ProgramTest {
     // Closes the hints left behind the remote, as their close button does, before the program
     // ends: they would otherwise lie over the next start's screen.
     void CloseHintsLeft();
+    // Closes the hints in front with their own buttons, one after the other, until a window
+    // that is no hint is in front.
+    void CloseHintsInFront();
+    // Whether a hint window is in front.
+    bool HintInFront() const;
+    // The hint windows of the program, shown or not.
+    std::vector<HWND> HintWindows() const;
     // The pixels of a part of the screen (or of a screen shot), row by row; those inside `aside`
     // count as black.
     std::vector<COLORREF> Pixels(const RECT& part, const RECT& aside = RECT{});

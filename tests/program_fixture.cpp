@@ -140,10 +140,36 @@ bool ProgramTest::ListeningShown() const {
 }
 
 ProgramTest::~ProgramTest() {
-    // Closed as the shell closes a program, so that its windows and document go with it.
-    if (driver_.program_running() && Frame()) {
+    StopProgram();
+}
+
+bool ProgramTest::ModalLoopRuns() const {
+    CMainFrame* frame = Frame();
+    if (!frame || !::IsWindowEnabled(frame->m_hWnd) || TopDialog())
+        return true;
+    for (const auto& window : driver_.windows()) {
+        if (window.visible && window.thread == driver_.program_thread() &&
+            window.hwnd != frame->m_hWnd && !window.owner)
+            return true;
+    }
+    return false;
+}
+
+// Whether the test passed or not, the program ends before its objects go. Without a modal loop
+// running it is closed as the shell closes a program, so that its windows and document go with
+// it; with one (a test that failed with a dialog open), that would pull the frame from under the
+// loop: a quit ends every modal loop, each passing it on, and then the program.
+void ProgramTest::StopProgram() {
+    if (driver_.program_running() && !ModalLoopRuns()) {
         PostMessageW(Frame()->m_hWnd, WM_CLOSE, 0, 0);
-        driver_.wait_for_exit();
+        driver_.wait_for_exit(kProgramEndLimit);
+    }
+    if (driver_.program_running())
+        driver_.stop(kProgramEndLimit);
+    if (driver_.program_running()) {
+        ADD_FAILURE() << "the program did not end: its objects are left as they are";
+        // Destroyed under a thread that still runs, they would hide this failure under another.
+        static_cast<void>(app_.release());
     }
     driver_.stop();
 }

@@ -44,6 +44,15 @@ class ProgramTest : public ::testing::Test {
     ProgramTest();
     ~ProgramTest() override;
 
+    // How long the program may take to end at a test's end (a loaded machine under the
+    // sanitizers).
+    static constexpr std::chrono::seconds kProgramEndLimit{120};
+    // Ends the running program, modal loops included (see the destructor).
+    void StopProgram();
+    // Whether the program's thread runs a modal loop now (a dialog, a message box, a form or a
+    // popup menu of its own is up).
+    bool ModalLoopRuns() const;
+
     // Replaces the configuration file: these devices, that one current.
     void WriteConfiguration(std::initializer_list<const wchar_t*> devices, const wchar_t* current);
     // The same with hints off: hint windows would lie where the stylus taps.

@@ -1,0 +1,154 @@
+// Hints and the windows they open with, in each order their threads can take: a dialog whose
+// hint started before the dialog came in front, or after; a dialog opened while a mode's hint is
+// still starting. Whatever the order, the dialog in front has its own title and "ok" on the top
+// bar, and its "ok" closes it. A hint that the remote covers ends; and a test's end stops the
+// program under an open dialog before its objects go.
+#include <string>
+#include <vector>
+
+#include "platform/shell/taskbar.h"
+#include "remote/views/command_ids.h"
+#include "remote/views/hint_hold.h"
+#include "tests/front_window.h"
+
+namespace {
+
+using handheld::screen::Orientation;
+
+constexpr Orientation kOrientations[] = {Orientation::portrait, Orientation::landscape};
+// Long enough, on the one clock, for the other thread to reach its next step first.
+constexpr uint32_t kDelayMs = 400;
+
+std::string NameOf(Orientation orientation) {
+    return orientation == Orientation::portrait ? "portrait" : "landscape";
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The order forced for a case, undone when the case ends however it ends.
+struct ForcedOrder {
+    ForcedOrder(uint32_t hintStart, uint32_t dialogActivation) {
+        SetHintStartDelayForTest(hintStart);
+        SetDialogActivationDelayForTest(dialogActivation);
+    }
+    ~ForcedOrder() {
+        SetHintStartDelayForTest(0);
+        SetDialogActivationDelayForTest(0);
+    }
+    ForcedOrder(const ForcedOrder&) = delete;
+    ForcedOrder& operator=(const ForcedOrder&) = delete;
+};
+
+} // namespace
+
+// A dialog's hint closed with its own button gives the front back to the dialog, both when the
+// hint's thread started before the dialog came in front (it then saw the remote in front) and
+// when it started after.
+TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
+    struct Order {
+        const char* name;
+        uint32_t hintStart;
+        uint32_t dialogActivation;
+    };
+    const Order orders[] = {{"the hint first", 0, kDelayMs}, {"the dialog first", kDelayMs, 0}};
+    for (Orientation orientation : kOrientations) {
+        ASSERT_TRUE(StartIn(orientation, true));
+        for (const HintedWindow& hinted : HintedWindows()) {
+            const std::vector<COLORREF> look = LookWithoutHints(hinted);
+            for (const Order& order : orders) {
+                SCOPED_TRACE(NameOf(orientation) + ", " + hinted.name + ", " + order.name);
+                {
+                    ForcedOrder forced(order.hintStart, order.dialogActivation);
+                    hinted.open();
+                    ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
+                        << "the dialog's hint came in front";
+                }
+                const HWND dialog = hinted.window();
+                ASSERT_TRUE(dialog);
+                CloseHintsInFront();
+                driver_.run_until_idle();
+                ExpectTopBarOf(dialog, look);
+                CloseWithTopBarOk(dialog);
+                if (HasFatalFailure())
+                    return;
+                CloseHintsLeft();
+            }
+        }
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+    }
+    driver_.rotate(Orientation::portrait);
+}
+
+// A dialog opened right after a mode was chosen, while the mode's hint is still starting, comes
+// in front with its own title and "ok"; the hint then shows over it, and when the hint is closed
+// the dialog is in front as before and closes with its "ok".
+TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
+    const std::wstring modes[] = {L"Normal mode", L"Learning mode", L"Design mode"};
+    const std::wstring dialogs[] = {L"Settings...", L"Hardware buttons..."};
+    for (Orientation orientation : kOrientations) {
+        ASSERT_TRUE(StartIn(orientation, true));
+        for (const std::wstring& item : dialogs) {
+            const HintedWindow hinted{"", [this, &item] { TapMainMenuItem(item); },
+                                      [] { return GetForegroundWindow(); }};
+            const std::vector<COLORREF> look = LookWithoutHints(hinted);
+            for (const std::wstring& mode : modes) {
+                SCOPED_TRACE(NameOf(orientation) + ", " + Narrow(mode) + ", then " + Narrow(item));
+                HWND dialog = nullptr;
+                {
+                    ForcedOrder forced(kDelayMs, 0);
+                    TapMainMenuItem(mode);
+                    TapMainMenuItem(item);
+                    dialog = GetForegroundWindow();
+                    ASSERT_NE(dialog, Frame()->m_hWnd) << "the dialog opened";
+                    EXPECT_FALSE(HintInFront()) << "the hint is late";
+                    ExpectTopBarOf(dialog, look);
+                    ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
+                        << "the mode's hint came";
+                }
+                CloseHintsInFront();
+                driver_.run_until_idle();
+                ExpectTopBarOf(dialog, look);
+                CloseWithTopBarOk(dialog);
+                if (HasFatalFailure())
+                    return;
+                CloseHintsLeft();
+            }
+        }
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+    }
+    driver_.rotate(Orientation::portrait);
+}
+
+// A tap on the remote's menu button brings the remote in front over the mode's hint: the hint
+// ends then, and so no hint is left behind however many modes are chosen.
+TEST_F(FrontWindow, AHintTheRemoteCoversEnds) {
+    ASSERT_TRUE(StartIn(Orientation::portrait, true));
+    for (const std::wstring mode :
+         {L"Normal mode", L"Learning mode", L"Design mode", L"Normal mode"}) {
+        SCOPED_TRACE(Narrow(mode));
+        TapMainMenuItem(mode);
+        ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }));
+        EXPECT_EQ(HintWindows().size(), 1u) << "the hints before this one ended";
+    }
+    Tap(ControlCentre(ID_MENU_BUTTON));
+    EXPECT_TRUE(driver_.run_clock_until([this] { return HintWindows().empty(); }))
+        << "the hint under the remote ended";
+    Tap(POINT{2, 2}); // beside the menu: it closes
+    EXPECT_TRUE(MenuPopups().empty());
+    EXPECT_TRUE(ExitHere());
+}
+
+// A test that ends with a dialog open (as a failed one can) stops the program, the dialog's
+// modal loop first, before the program's objects go.
+TEST_F(FrontWindow, ATestsEndStopsTheProgramUnderAnOpenDialog) {
+    ASSERT_TRUE(StartIn(Orientation::portrait, false));
+    TapMainMenuItem(L"Hardware buttons...");
+    ASSERT_TRUE(TopDialog()) << "the dialog is open";
+    EXPECT_TRUE(ModalLoopRuns());
+    StopProgram();
+    EXPECT_FALSE(driver_.program_running()) << "the program ended";
+}
