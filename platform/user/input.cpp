@@ -174,6 +174,32 @@ Window* front_for_locked(Window* w) {
     return w;
 }
 
+// The windows `hwnd` owns, and those they own in turn (a dialog's menu bar), in their z-order:
+// they come to the top with it.
+std::vector<std::shared_ptr<Window>>
+owned_family_locked(const std::vector<std::shared_ptr<Window>>& tops, HWND hwnd) {
+    std::vector<HWND> family{hwnd};
+    auto in_family = [&family](HWND h) {
+        return std::find(family.begin(), family.end(), h) != family.end();
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& c : tops) {
+            if (!(c->ex_style & WS_EX_TOPMOST) && c->owner && !in_family(c->handle) &&
+                in_family(c->owner)) {
+                family.push_back(c->handle);
+                grew = true;
+            }
+        }
+    }
+    std::vector<std::shared_ptr<Window>> owned;
+    for (const auto& c : tops) {
+        if (c->handle != hwnd && in_family(c->handle))
+            owned.push_back(c);
+    }
+    return owned;
+}
+
 } // namespace
 
 void activate_window(HWND hwnd, WORD how) {
@@ -207,11 +233,7 @@ void activate_window(HWND hwnd, WORD how) {
                 return (c->ex_style & WS_EX_TOPMOST) != 0;
             });
             tops.insert(at, keep);
-            std::vector<std::shared_ptr<Window>> owned;
-            for (auto& c : tops) {
-                if (c->owner == hwnd && !(c->ex_style & WS_EX_TOPMOST))
-                    owned.push_back(c);
-            }
+            std::vector<std::shared_ptr<Window>> owned = owned_family_locked(tops, hwnd);
             for (auto& c : owned) {
                 tops.erase(std::find(tops.begin(), tops.end(), c));
                 auto at2 = std::find_if(tops.begin(), tops.end(), [](const auto& t) {
