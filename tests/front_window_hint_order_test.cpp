@@ -16,8 +16,9 @@ namespace {
 using handheld::screen::Orientation;
 
 constexpr Orientation kOrientations[] = {Orientation::portrait, Orientation::landscape};
-// Long enough, on the one clock, for the other thread to reach its next step first.
-constexpr uint32_t kDelayMs = 400;
+// How long a dialog waits at most for its hint's thread, in real time (a loaded machine under
+// the sanitizers).
+constexpr uint32_t kDialogWaitLimitMs = 30000;
 
 std::string NameOf(Orientation orientation) {
     return orientation == Orientation::portrait ? "portrait" : "landscape";
@@ -27,16 +28,19 @@ std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
-// The order forced for a case, undone when the case ends however it ends.
+// The order forced for a case, undone when the case ends however it ends: hints held before
+// they start (until Release), or a dialog that waits for its hint to see the front before it
+// comes in front itself.
 struct ForcedOrder {
-    ForcedOrder(uint32_t hintStart, uint32_t dialogActivation) {
-        SetHintStartDelayForTest(hintStart);
-        SetDialogActivationDelayForTest(dialogActivation);
+    ForcedOrder(bool holdHints, bool dialogWaits) {
+        HoldHintStartsForTest(holdHints);
+        SetDialogActivationDelayForTest(dialogWaits ? kDialogWaitLimitMs : 0);
     }
     ~ForcedOrder() {
-        SetHintStartDelayForTest(0);
+        HoldHintStartsForTest(false);
         SetDialogActivationDelayForTest(0);
     }
+    void Release() { HoldHintStartsForTest(false); }
     ForcedOrder(const ForcedOrder&) = delete;
     ForcedOrder& operator=(const ForcedOrder&) = delete;
 };
@@ -49,10 +53,10 @@ struct ForcedOrder {
 TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
     struct Order {
         const char* name;
-        uint32_t hintStart;
-        uint32_t dialogActivation;
+        bool holdHints;
+        bool dialogWaits;
     };
-    const Order orders[] = {{"the hint first", 0, kDelayMs}, {"the dialog first", kDelayMs, 0}};
+    const Order orders[] = {{"the hint first", false, true}, {"the dialog first", true, false}};
     for (Orientation orientation : kOrientations) {
         ASSERT_TRUE(StartIn(orientation, true));
         for (const HintedWindow& hinted : HintedWindows()) {
@@ -60,8 +64,9 @@ TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
             for (const Order& order : orders) {
                 SCOPED_TRACE(NameOf(orientation) + ", " + hinted.name + ", " + order.name);
                 {
-                    ForcedOrder forced(order.hintStart, order.dialogActivation);
+                    ForcedOrder forced(order.holdHints, order.dialogWaits);
                     hinted.open();
+                    forced.Release();
                     ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
                         << "the dialog's hint came in front";
                 }
@@ -98,13 +103,14 @@ TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
                 SCOPED_TRACE(NameOf(orientation) + ", " + Narrow(mode) + ", then " + Narrow(item));
                 HWND dialog = nullptr;
                 {
-                    ForcedOrder forced(kDelayMs, 0);
+                    ForcedOrder forced(true, false);
                     TapMainMenuItem(mode);
                     TapMainMenuItem(item);
                     dialog = GetForegroundWindow();
                     ASSERT_NE(dialog, Frame()->m_hWnd) << "the dialog opened";
-                    EXPECT_FALSE(HintInFront()) << "the hint is late";
+                    EXPECT_TRUE(HintWindows().empty()) << "the hint is still starting";
                     ExpectTopBarOf(dialog, look);
+                    forced.Release();
                     ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
                         << "the mode's hint came";
                 }

@@ -9,8 +9,9 @@ CString DialogText(LPCTSTR key, LPCTSTR defaultText) {
 }
 
 void ShowDialogHint(LPCTSTR key) {
+    const uint64_t hintsBefore = BeginDialogHintForTest();
     if (CQuilApp* app = GetQuilApp(); app && app->ShowHint(key))
-        DelayDialogActivationForTest();
+        DelayDialogActivationForTest(hintsBefore);
 }
 
 const RECT& PlaceFor(const CControlPlace& place, ScreenOrientation orientation) {

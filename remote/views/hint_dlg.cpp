@@ -47,6 +47,7 @@ BOOL CHintDlg::OnInitDialog() {
     m_close.LoadBitmaps(IDB_HINT_CLOSE);
     m_close.SizeToContent();
     m_previousForeground = ::GetForegroundWindow();
+    NoteHintSawFrontForTest(m_previousForeground);
     SetForegroundWindow();
     HideEmptyCommandBar();
     return TRUE;

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/kernel/threads.h"
 #include "platform/user/user.h"
 
 namespace {
 
-std::atomic<uint32_t> hintStartDelay{0};
 std::atomic<uint32_t> dialogActivationDelay{0};
 
 // Never destroyed: a held thread may still wait here while the process ends.
@@ -83,22 +83,76 @@ int HintsHeldForTest() {
     return hold.held;
 }
 
-void SetHintStartDelayForTest(uint32_t milliseconds) {
-    hintStartDelay.store(std::min(milliseconds, kLongestHintHoldForTestMs));
+namespace {
+
+// Manual-reset: set while hint starts go freely. Never destroyed: a hint may still wait on it
+// while the process ends.
+HANDLE HintStartGate() {
+    static HANDLE gate = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    return gate;
+}
+
+struct SawFront {
+    std::mutex lock;
+    std::condition_variable seen;
+    uint64_t count = 0;
+    bool dialogStarting = false;
+};
+
+SawFront& TheSawFront() {
+    static SawFront* saw = new SawFront;
+    return *saw;
+}
+
+} // namespace
+
+void HoldHintStartsForTest(bool hold) {
+    if (hold)
+        ResetEvent(HintStartGate());
+    else
+        SetEvent(HintStartGate());
 }
 
 void SetDialogActivationDelayForTest(uint32_t milliseconds) {
     dialogActivationDelay.store(std::min(milliseconds, kLongestHintHoldForTestMs));
 }
 
-// Both wait on the one clock: under a test's own clock the time passes when the test moves it
-// (or, for a thread with windows, when every thread waits).
+// A wait of the handheld's kernel: a test's driver sees the thread waiting, and its clock does
+// not move for it.
 void DelayHintStartForTest() {
-    if (const uint32_t milliseconds = hintStartDelay.load())
-        Sleep(milliseconds);
+    WaitForSingleObject(HintStartGate(), INFINITE);
 }
 
-void DelayDialogActivationForTest() {
-    if (const uint32_t milliseconds = dialogActivationDelay.load())
-        Sleep(milliseconds);
+void NoteHintSawFrontForTest(HWND front) {
+    SawFront& saw = TheSawFront();
+    bool dialogWaits = false;
+    {
+        std::lock_guard guard(saw.lock);
+        ++saw.count;
+        dialogWaits = std::exchange(saw.dialogStarting, false);
+    }
+    saw.seen.notify_all();
+    const uint32_t milliseconds = dialogWaits ? dialogActivationDelay.load() : 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (milliseconds && GetForegroundWindow() == front &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+uint64_t BeginDialogHintForTest() {
+    SawFront& saw = TheSawFront();
+    std::lock_guard guard(saw.lock);
+    saw.dialogStarting = dialogActivationDelay.load() != 0;
+    return saw.count;
+}
+
+void DelayDialogActivationForTest(uint64_t seenBefore) {
+    const uint32_t milliseconds = dialogActivationDelay.load();
+    if (!milliseconds)
+        return;
+    SawFront& saw = TheSawFront();
+    std::unique_lock guard(saw.lock);
+    saw.seen.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                      [&] { return saw.count > seenBefore; });
 }

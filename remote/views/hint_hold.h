@@ -5,12 +5,15 @@
 // program's end has begun, and for a time after, so that a test can show what a hint thread
 // still running at the end would do.
 //
-// The order of threads: a hint's thread can start late, and the thread that opens a dialog can
-// bring the dialog in front late after starting the dialog's hint, each by a chosen time of the
-// one clock, so that a test can force either order of the hint and the window it opens with.
+// The order of threads: a hint's thread can be held before its window is made until the test
+// lets it go, and the thread that opens a dialog can wait, after starting the dialog's hint,
+// until the hint has seen which window is in front, so that a test can force either order of a
+// hint and the window it opens with.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/kernel/types.h"
 
 // The longest hold or delay taken; longer asks are cut to it.
 constexpr uint32_t kLongestHintHoldForTestMs = 60000;
@@ -26,12 +29,21 @@ void HoldHintForTest();
 // How many hint threads the hold keeps waiting now.
 int HintsHeldForTest();
 
-// Sets the delay of every hint's start, before its window is made (0: none).
-void SetHintStartDelayForTest(uint32_t milliseconds);
-// Sets the delay between a dialog's start of its hint and the dialog's coming in front (0: none).
+// While on, every hint's thread waits before its window is made; turning it off lets them go.
+void HoldHintStartsForTest(bool hold);
+// Turns on (a limit in milliseconds of real time) or off (0) the wait of a dialog's thread for its
+// hint.
 void SetDialogActivationDelayForTest(uint32_t milliseconds);
-// On a hint's thread, first thing: waits the hint-start delay.
+// On a hint's thread, first thing: waits while hint starts are held.
 void DelayHintStartForTest();
-// On the thread of a dialog that has just started its hint: waits the dialog-activation delay,
-// busy as a thread that does not look at its messages.
-void DelayDialogActivationForTest();
+// On a hint's thread, once it has seen `front` in front: with the dialog's wait on, the hint then
+// waits in turn (at most the limit) until another window has come in front, so that the dialog
+// comes in front between the hint's look and its own coming in front.
+void NoteHintSawFrontForTest(HWND front);
+// On the thread of a dialog about to start its hint: how many hints have seen the front so far.
+// With the wait on, the next hint to see the front waits for the dialog (see above).
+uint64_t BeginDialogHintForTest();
+// On the thread of a dialog that has just started its hint: with the wait on, waits until more
+// hints than `seenBefore` have seen the front (at most the limit), busy as a thread that does not
+// look at its messages.
+void DelayDialogActivationForTest(uint64_t seenBefore);
