@@ -102,6 +102,9 @@ DesktopPresenter::DesktopPresenter(Options options)
         options_.scale = 1;
     // SIGTERM and SIGINT are the front end's own (end_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The screen is drawn in software: the window shows it through the display's own frame
+    // buffer, without the host's GL library (which keeps memory it never frees).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why_not_shown_ = std::string("there is no display to open the program's window on (") +
                          SDL_GetError() + ")";
