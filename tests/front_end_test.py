@@ -4,7 +4,7 @@ ir_output_refused     --ir-output where no file can be written is refused before
                       leaving no folder behind;
 no_display            without a display and without --headless the program says so and ends;
 windowless_driver     with a display, a video driver that shows no window is named (skipped
-                      without Xvfb);
+                      without Xvfb), whichever it is;
 help_page_installed   the first start of a fresh root installs the English help page;
 help_from_the_menu    under an Xvfb display of its own, Help chosen with the mouse starts the
                       host's viewer (a stand-in xdg-open on PATH) on that page (skipped without
@@ -99,6 +99,9 @@ def no_display(temp):
               'with %s the program ends with %d' % (what, result.returncode))
         check(said in result.stderr and '--headless' in result.stderr,
               'with %s the program does not say so: %r' % (what, result.stderr))
+        # SDL falls back on its off-screen driver by itself: a driver nobody chose is not named.
+        check(extra or 'offscreen' not in result.stderr,
+              'with %s the program names a driver nobody chose: %r' % (what, result.stderr))
         check(time.monotonic() - started < 15, 'with %s the program ran on' % what)
     result = run('--root', root, '--headless', '--quit-after', '0.2', env=without_display())
     check(result.returncode == 0, 'headless without a display ends with %d: %r' %
@@ -113,7 +116,8 @@ def windowless_driver(temp):
     root = os.path.join(temp, 'handheld')
     xvfb, display = start_xvfb()
     try:
-        for driver in ('dummy', 'offscreen'):
+        # Every driver but those known to show a window is refused, whatever its name.
+        for driver in ('dummy', 'offscreen', 'evdev'):
             env = dict(without_display(), DISPLAY=display, SDL_VIDEODRIVER=driver)
             started = time.monotonic()
             result = run('--root', root, '--quit-after', '20', env=env, timeout=60)

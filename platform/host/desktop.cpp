@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "platform/host/display_connection.h"
 #include "platform/user/keys.h"
 
 namespace handheld::host {
@@ -49,8 +52,21 @@ std::optional<BYTE> handheld_key(SDL_Keycode key) {
     }
 }
 
-bool shows_on_a_display(std::string_view driver) {
-    return driver != "offscreen" && driver != "dummy";
+// The drivers known to show a window on the user's desktop. Any other (one that draws into
+// memory, or onto a console without windows) would leave the program running where nobody sees
+// it and nobody can close it.
+bool shows_a_window(std::string_view driver) {
+    return driver == "x11" || driver == "wayland";
+}
+
+std::string why_no_window(const char* driver) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    // Without a choice, SDL falls back on a driver that shows nothing when no display answers.
+    if (!chosen || !*chosen)
+        return "there is no display to open the program's window on";
+    return std::string("the video driver \"") + (driver ? driver : "") +
+           "\" chosen by SDL_VIDEODRIVER=" + chosen +
+           " shows no window; unset SDL_VIDEODRIVER to open the program's window";
 }
 
 } // namespace
@@ -62,8 +78,13 @@ struct DesktopPresenter::Sdl {
     int width = 0;
     int height = 0;
     bool started = false;
+    // Set by Xlib's handler once the connection to the display is gone: nothing may be asked of
+    // the display after that, not even to take the window down.
+    std::atomic<bool> lost{false};
 
     ~Sdl() {
+        if (lost)
+            return;
         if (texture)
             SDL_DestroyTexture(texture);
         if (renderer)
@@ -79,6 +100,11 @@ DesktopPresenter::DesktopPresenter(Options options)
     : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
     if (options_.scale < 1)
         options_.scale = 1;
+    // SIGTERM and SIGINT are the front end's own (end_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The screen is drawn in software: the window shows it through the display's own frame
+    // buffer, without the host's GL library (which keeps memory it never frees).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why_not_shown_ = std::string("there is no display to open the program's window on (") +
                          SDL_GetError() + ")";
@@ -88,18 +114,8 @@ DesktopPresenter::DesktopPresenter(Options options)
     // Drivers that draw into memory (chosen by SDL_VIDEODRIVER, or a fallback without a display)
     // give a window that nobody sees and nobody can close.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !shows_on_a_display(driver)) {
-        std::string name = driver ? driver : "";
-        const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        if (chosen && *chosen)
-            why_not_shown_ = "the video driver \"" + name +
-                             "\" chosen by SDL_VIDEODRIVER=" + chosen +
-                             " shows no window; unset SDL_VIDEODRIVER to open the "
-                             "program's window";
-        else
-            why_not_shown_ = "there is no display to open the program's window on (the video "
-                             "driver \"" +
-                             name + "\" shows no window)";
+    if (!driver || !shows_a_window(driver)) {
+        why_not_shown_ = why_no_window(driver);
         return;
     }
     sdl_->window = SDL_CreateWindow("ZirkRemote", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -113,6 +129,7 @@ DesktopPresenter::DesktopPresenter(Options options)
         why_not_shown_ = std::string("the program's window cannot be drawn: ") + SDL_GetError();
         return;
     }
+    watch_display_connection(sdl_->window, sdl_->lost);
     SDL_StartTextInput();
 }
 
@@ -123,7 +140,7 @@ bool DesktopPresenter::ok() const {
 }
 
 void DesktopPresenter::present(const gdi::Surface& screen) {
-    if (!ok())
+    if (!ok() || sdl_->lost)
         return;
     int w = screen.width(), h = screen.height();
     if (!sdl_->texture || w != sdl_->width || h != sdl_->height) {
@@ -162,7 +179,14 @@ bool DesktopPresenter::poll(InputSink& sink, std::chrono::milliseconds wait) {
     if (!ok())
         return false;
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, static_cast<int>(wait.count())))
+    const bool came = !sdl_->lost && SDL_WaitEventTimeout(&e, static_cast<int>(wait.count()));
+    // A lost display ends the program as a close does.
+    if (sdl_->lost) {
+        std::fprintf(stderr, "%s: the connection to the display was lost; the program ends\n",
+                     program_invocation_short_name);
+        return false;
+    }
+    if (!came)
         return true;
     do {
         switch (e.type) {

@@ -31,6 +31,8 @@ class DesktopPresenter : public Presenter {
     // because it shows no window, or the library's own reason.
     const std::string& why_not_shown() const { return why_not_shown_; }
     void present(const gdi::Surface& screen) override;
+    // Once the connection to the display is lost, reports the front end closed (and says so):
+    // the program then ends as after a close, and the window is left as it is.
     bool poll(InputSink& sink, std::chrono::milliseconds wait) override;
     int scale() const override { return options_.scale; }
 

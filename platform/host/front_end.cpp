@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "platform/gdi/objects.h"
-#include "platform/kernel/suspension.h"
+#include "platform/host/end_signals.h"
 #include "platform/kernel/process_exit.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/user.h"
@@ -88,12 +89,25 @@ bool HeadlessPresenter::poll(InputSink&, std::chrono::milliseconds wait) {
 
 namespace {
 
+// How long a program told to end is waited for before the process is ended without it.
+constexpr std::chrono::seconds kProgramEndLimit{20};
+
 struct ProgramThread {
     handheld::KernelMutex lock;
     std::condition_variable ended_signal;
     bool ended = false;
     int code = 0;
     DWORD thread = 0;
+
+    // The program's thread id, once its thread runs: a close that comes at once has to know
+    // whom to ask.
+    DWORD id() {
+        std::unique_lock guard(lock);
+        wait_holding(guard, [&](std::unique_lock<std::mutex>& native) {
+            ended_signal.wait(native, [&] { return thread != 0 || ended; });
+        });
+        return thread;
+    }
 
     bool wait(std::chrono::milliseconds limit) {
         std::unique_lock guard(lock);
@@ -110,6 +124,17 @@ void present_screen(Presenter& presenter) {
     auto screen = screen::surface();
     gdi::GdiLock lock(gdi::gdi_mutex());
     presenter.present(*screen);
+}
+
+// Asks the program to end as the handheld's shell does, and waits while it ends: it saves what
+// it holds on the way, which a loaded machine may take a while to do.
+void end_program(ProgramThread& program) {
+    auto ended = [&](std::chrono::milliseconds limit) { return program.wait(limit); };
+    const DWORD thread = program.id();
+    if (close_program_windows(thread, ended))
+        return;
+    PostThreadMessageW(thread, WM_QUIT, 0, 0);
+    ended(kProgramEndLimit);
 }
 
 } // namespace
@@ -136,12 +161,14 @@ bool close_program_windows(DWORD thread,
 
 int run(Presenter& presenter, const std::function<int()>& program,
         std::chrono::milliseconds frame) {
+    EndSignals signals;
     auto state = std::make_shared<ProgramThread>();
     std::thread worker([state, program] {
         {
             std::lock_guard guard(state->lock);
             state->thread = GetCurrentThreadId();
         }
+        state->ended_signal.notify_all();
         int code = program();
         {
             std::lock_guard guard(state->lock);
@@ -161,21 +188,15 @@ int run(Presenter& presenter, const std::function<int()>& program,
             if (state->ended)
                 break;
         }
-        if (!presenter.poll(sink, frame)) {
+        if (signals.asked() || !presenter.poll(sink, frame)) {
             closed = true;
             break;
         }
         if (screen::compose())
             present_screen(presenter);
     }
-    if (closed) {
-        if (!close_program_windows(state->thread, [&](std::chrono::milliseconds limit) {
-                return state->wait(limit);
-            })) {
-            PostThreadMessageW(state->thread, WM_QUIT, 0, 0);
-            state->wait(std::chrono::seconds(2));
-        }
-    }
+    if (closed)
+        end_program(*state);
     {
         std::lock_guard guard(state->lock);
         if (state->ended) {

@@ -204,9 +204,11 @@ struct DeviceTable {
     uintptr_t next = 0x7A00;
 };
 
+// Never destroyed: a thread that still records while the process ends must not find the table
+// freed under it by the exit handlers.
 DeviceTable& table() {
-    static DeviceTable t;
-    return t;
+    static DeviceTable* t = new DeviceTable;
+    return *t;
 }
 
 std::shared_ptr<WaveInDevice> find(HWAVEIN handle) {

@@ -1,5 +1,7 @@
 #include "remote/voice/listen_dialog.h"
 
+#include <atomic>
+
 #include "platform/controls/progress_trackbar.h"
 #include "platform/kernel/threads.h"
 #include "remote/app/language_table.h"
@@ -19,15 +21,19 @@ constexpr SIZE kDialogSize{120, 60};
 constexpr DWORD kShowResultMs = 1000;
 
 // The progress bar that the recognition drives; set only while a dialog's worker records.
-CProgressCtrl* g_progress = nullptr;
+std::atomic<CProgressCtrl*> g_progress = nullptr;
 
 } // namespace
 
 CListenDlg::~CListenDlg() {
+    if (m_stop)
+        SetEvent(m_stop);
     if (m_worker) {
         WaitForThreadServingSends(m_worker);
         CloseHandle(m_worker);
     }
+    if (m_stop)
+        CloseHandle(m_stop);
 }
 
 void CListenDlg::CreateControls() {
@@ -61,7 +67,9 @@ BOOL CListenDlg::OnInitDialog() {
     m_progress.SetRange(0, 100);
     g_progress = &m_progress;
     m_previousForeground = ::GetForegroundWindow();
-    m_worker = CreateThread(nullptr, 0, ListenThreadProc, this, 0, nullptr);
+    m_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (m_stop)
+        m_worker = CreateThread(nullptr, 0, ListenThreadProc, this, 0, nullptr);
     if (!m_worker)
         EndDialog(0); // without a worker nobody would end it
     SetForegroundWindow();
@@ -70,10 +78,13 @@ BOOL CListenDlg::OnInitDialog() {
 
 DWORD CListenDlg::ListenThreadProc(LPVOID dialog) {
     auto* self = static_cast<CListenDlg*>(dialog);
-    CVoiceCommandSet::GetInstance().Recognize(ListenProgress);
-    Sleep(kShowResultMs);
-    const HWND previous = self->m_previousForeground;
+    CVoiceCommandSet::GetInstance().Recognize(ListenProgress, self->m_stop);
+    const bool stopped = WaitForSingleObject(self->m_stop, kShowResultMs) == WAIT_OBJECT_0;
     g_progress = nullptr;
+    // Closed meanwhile: the dialog is gone, and the foreground is no longer the worker's to give.
+    if (stopped)
+        return 0;
+    const HWND previous = self->m_previousForeground;
     self->EndDialog(0);
     if (previous)
         ::SetForegroundWindow(previous);
@@ -81,8 +92,8 @@ DWORD CListenDlg::ListenThreadProc(LPVOID dialog) {
 }
 
 void CListenDlg::ListenProgress(int percent) {
-    if (g_progress)
-        g_progress->SetPos(static_cast<signed char>(percent));
+    if (CProgressCtrl* progress = g_progress.load())
+        progress->SetPos(static_cast<signed char>(percent));
 }
 
 void RunVoiceStep(CVoiceCommandTarget* target) {

@@ -11,8 +11,11 @@
 class CListenDlg : public CBaseDialog, public COrientationLayout {
   public:
     CListenDlg() = default;
-    // Waits for the worker: it may still be giving the foreground back.
+    // Stops the worker and waits for it: the dialog may have been closed while it records, and
+    // the worker may still be giving the foreground back.
     ~CListenDlg() override;
+    CListenDlg(const CListenDlg&) = delete;
+    CListenDlg& operator=(const CListenDlg&) = delete;
 
     BOOL OnInitDialog() override;
     void LayoutPortrait() override;
@@ -29,6 +32,9 @@ class CListenDlg : public CBaseDialog, public COrientationLayout {
     CProgressCtrl m_progress;
     HWND m_previousForeground = nullptr;
     HANDLE m_worker = nullptr;
+    // Set when the dialog has ended, whoever ended it: the worker's recording and its pause end
+    // at once (manual reset).
+    HANDLE m_stop = nullptr;
 };
 
 // The voice step of a view: a running wake-word listener pauses, the listening dialog runs

@@ -31,7 +31,7 @@ class CaptureSession {
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
 
-    bool Capture(std::vector<int16_t>& buffer) {
+    bool Capture(std::vector<int16_t>& buffer, HANDLE stop) {
         if (!m_event || m_device.Open(m_event, 0, 0) != MMSYSERR_NOERROR)
             return false;
         const HWAVEIN in = m_device.GetHandle();
@@ -43,7 +43,9 @@ class CaptureSession {
         if (waveInAddBuffer(in, &m_header, sizeof m_header) != MMSYSERR_NOERROR ||
             waveInStart(in) != MMSYSERR_NOERROR)
             return false;
-        return WaitForSingleObject(m_event, kLongestBufferWaitMs) == WAIT_OBJECT_0;
+        const HANDLE ends[] = {m_event, stop};
+        return WaitForMultipleObjects(stop ? 2 : 1, ends, FALSE, kLongestBufferWaitMs) ==
+               WAIT_OBJECT_0;
     }
 
   private:
@@ -55,14 +57,16 @@ class CaptureSession {
 
 } // namespace
 
-DWORD RecordThreadProc(LPVOID buffer) {
+DWORD RecordThreadProc(LPVOID request) {
+    const auto* recording = static_cast<const RecordingRequest*>(request);
     CaptureSession session;
-    return session.Capture(*static_cast<std::vector<int16_t>*>(buffer)) ? 0 : 1;
+    return session.Capture(*recording->buffer, recording->stop) ? 0 : 1;
 }
 
-std::vector<int16_t> RecordThreeSeconds(VoiceProgress progress) {
+std::vector<int16_t> RecordThreeSeconds(VoiceProgress progress, HANDLE stop) {
     std::vector<int16_t> recording(kRecordingBytes / sizeof(int16_t), 0);
-    HANDLE thread = CreateThread(nullptr, 0, RecordThreadProc, &recording, 0, nullptr);
+    RecordingRequest request{&recording, stop};
+    HANDLE thread = CreateThread(nullptr, 0, RecordThreadProc, &request, 0, nullptr);
     if (!thread)
         return recording;
     const DWORD start = GetTickCount();

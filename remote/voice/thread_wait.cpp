@@ -15,3 +15,12 @@ void WaitForThreadServingSends(HANDLE thread) {
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     }
 }
+
+void WaitForThreadAskingToQuit(HANDLE thread, DWORD threadId) {
+    // A thread without a queue yet takes the quit once it has one: it is asked at every look.
+    while (WaitForSingleObject(thread, kServePollMs) == WAIT_TIMEOUT) {
+        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+}

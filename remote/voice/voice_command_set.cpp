@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/kernel/files.h"
+#include "platform/kernel/threads.h"
 #include "platform/media/play_sound.h"
 #include "remote/app/module_paths.h"
 #include "remote/voice/speech_engine.h"
@@ -209,9 +210,13 @@ void CVoiceCommandSet::ResumeListening() {
     StartListening(m_listenTarget, m_listenStep);
 }
 
-void CVoiceCommandSet::Recognize(VoiceProgress progress) {
+void CVoiceCommandSet::Recognize(VoiceProgress progress, HANDLE stop) {
     m_recognized.Empty();
-    RecognizeRecording(RecordThreeSeconds(progress));
+    const std::vector<int16_t> recording = RecordThreeSeconds(progress, stop);
+    // A recording cut short is no command.
+    if (stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0)
+        return;
+    RecognizeRecording(recording);
 }
 
 void CVoiceCommandSet::RecognizeRecording(const std::vector<int16_t>& recording) {

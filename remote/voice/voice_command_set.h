@@ -64,8 +64,9 @@ class CVoiceCommandSet {
     void ResumeListening();
 
     // Records one command and leaves the name of the closest sample below the acceptance
-    // distance (or nothing) as the recognised name.
-    void Recognize(VoiceProgress progress);
+    // distance (or nothing) as the recognised name. Once `stop` (an event, or null) is set, the
+    // recording ends at once and nothing is recognised.
+    void Recognize(VoiceProgress progress, HANDLE stop = nullptr);
     // Hands the recognised name to the target.
     void Execute(CVoiceCommandTarget* target) const;
     // The recognition of a recording at hand.

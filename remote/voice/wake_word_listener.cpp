@@ -108,7 +108,7 @@ void CWakeWordListener::Stop() {
     SetEvent(m_stopEvent);
     if (!m_thread || IsListenerThread())
         return; // from within the voice step: the listener ends when the step returns
-    WaitForThreadServingSends(m_thread);
+    WaitForThreadAskingToQuit(m_thread, m_threadId);
     ReleaseThread();
 }
 
@@ -138,7 +138,7 @@ void CWakeWordListener::Run() {
         if (m_stopped.load())
             break;
         CVoiceCommandSet::GetInstance().PlaySample(0);
-        if (m_step)
+        if (m_step && !m_stopped.load())
             m_step(m_target);
     }
 }

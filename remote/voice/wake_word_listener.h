@@ -25,6 +25,8 @@ class CWakeWordListener {
     // Starts listening for this wake word (nothing with a null target); a running listener is
     // stopped first.
     void Start(const CVoiceCommand& wakeWord, CVoiceCommandTarget* target, VoiceStep step);
+    // Stops the listener and waits for it; a voice step it runs ends at once, its
+    // "Listening ..." closed.
     void Stop();
     bool IsRunning() const;
     // Whether the calling thread is the listener's (the voice step runs there after a hit).

@@ -1,0 +1,26 @@
+// SIGTERM and SIGINT while a front end runs: each asks the program to end as closing the front
+// end does, so that it ends in order and keeps what it holds. A second one ends the process at
+// once, as the user who repeats it expects of a program that does not end.
+#pragma once
+
+#include <csignal>
+
+namespace handheld::host {
+
+class EndSignals {
+  public:
+    // Takes the two signals over; the dispositions found are put back when it goes.
+    EndSignals();
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    // Whether one of the signals came since this object took them over.
+    bool asked() const;
+
+  private:
+    struct sigaction previous_term_ {};
+    struct sigaction previous_int_ {};
+};
+
+} // namespace handheld::host

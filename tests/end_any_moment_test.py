@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""The desktop program ended at any moment keeps what the user did. Under an Xvfb display of its
+own, the program shows the "Player"; the user steps to the "Receiver" with the arrow, learns a
+code into its "1" in "Learning mode", goes back to "Normal mode" and taps the voice button. While
+"Listening ..." records, the program is ended, 0, 50, 100 and 300 ms after the dialog shows, in
+one of four ways (the first argument): the window manager's close (close), SIGTERM (sigterm),
+SIGINT (sigint), or the connection to the display lost (lost: the window's client killed, as a
+log-out or a stopped server does). It must end by itself with status 0 and no sanitizer report;
+the next start shows the Receiver, and its "1" sends the learned code.
+
+The handheld's files are set up once; each moment starts from a copy of them. The microphone is
+SDL's file-backed one reading silence, whatever the machine has, and slower than real time, as a
+microphone that is slow to deliver: "Listening ..." then stays its longest (some 6 seconds) unless
+something ends it."""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
+SKIPPED = 77
+MOMENTS_MS = (0, 50, 100, 300)
+failures = []
+
+# Places on the handheld's screen (portrait); the window shows it twice its size.
+PREVIOUS_DEVICE = (5, 307)
+VOICE_BUTTON = (153, 307)
+MENU_BUTTON = (226, 306)
+KEY_ONE = (24, 45)
+# The menu opens above its button, whose top (295) is the menu's bottom edge: from the bottom,
+# "Exit", "About...", "Help" (22 pixels each), a separator (7), "Design mode", "Learning mode",
+# "Normal mode".
+LEARNING_MODE = (200, 295 - 3 * 22 - 7 - 22 - 11)
+NORMAL_MODE = (200, 295 - 3 * 22 - 7 - 2 * 22 - 11)
+MENU_LEFT_EDGE = 95
+# The mode's banner at the top left, green in "Normal mode": the program has drawn its screen and
+# takes the mouse (a click before that finds no window to take it).
+BANNER = (20, 12)
+NORMAL_BANNER = (40, 150, 70)
+# "Listening ..." lies at (60, 130), 120 by 60, with a black border.
+LISTENING_BORDER = [(60, y) for y in (134, 150, 166, 182)]
+LISTENING_INSIDE = (64, 160)
+
+# A loaded machine under the sanitizers is slow to start the program and to map its window.
+START_LIMIT = 60
+END_LIMIT = 40
+
+
+def check(condition, text):
+    if not condition:
+        failures.append(text)
+    return condition
+
+
+def archive_string(text):
+    data = text.encode('utf-16-le')
+    return struct.pack('<H', len(data)) + data
+
+
+def write_configuration(path, names, current):
+    """Hints off (a hint window would lie where the mouse clicks), the devices, automatic port."""
+    data = b'QvC\x01' + struct.pack('<HH', 0, len(names)) + archive_string(current)
+    for name in names:
+        data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
+        data += struct.pack('<I', 0x00C8C8C8)
+    data += archive_string('') + struct.pack('<I', 0)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def current_device(path):
+    """The current device's name in a configuration file (None without a readable one)."""
+    try:
+        with open(path, 'rb') as f:
+            data = f.read()
+    except OSError:
+        return None
+    if data[:4] != b'QvC\x01' or len(data) < 10:
+        return None
+    length = struct.unpack('<H', data[8:10])[0]
+    return data[10:10 + length].decode('utf-16-le', 'replace')
+
+
+def nec_lines(address, command):
+    """One NEC frame as pulse/space lines (microseconds), as a receiver records it."""
+    durations = [9000, 4500]
+    for byte in (address, address ^ 0xFF, command, command ^ 0xFF):
+        for bit in range(8):
+            durations += [560, 1690 if byte >> bit & 1 else 560]
+    durations.append(560)
+    return ''.join('%s %d\n' % ('pulse' if i % 2 == 0 else 'space', d)
+                   for i, d in enumerate(durations))
+
+
+def nec_commands(path):
+    """The commands of the NEC frames in a pulse/space file (a repeat code counts for none)."""
+    try:
+        with open(path) as f:
+            entries = [(kind, int(value)) for kind, value in
+                       (line.split() for line in f if line.split()[:1] in (['pulse'], ['space']))]
+    except OSError:
+        return []
+    commands = []
+    i = 0
+    while i + 67 <= len(entries):
+        (k0, lead), (k1, gap) = entries[i], entries[i + 1]
+        if k0 == 'pulse' and 8000 < lead < 10000 and k1 == 'space' and 4000 < gap < 5000:
+            bits = [entries[i + 3 + 2 * b][1] > 1100 for b in range(32)]
+            value = sum(1 << b for b, on in enumerate(bits) if on)
+            if (value >> 16 & 0xFF) ^ (value >> 24) == 0xFF:
+                commands.append(value >> 16 & 0xFF)
+            i += 67
+        else:
+            i += 1
+    return commands
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
+                             '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = b''
+    while not display.endswith(b'\n'):
+        chunk = os.read(read_fd, 64)
+        if not chunk:
+            break
+        display += chunk
+    xvfb.display_pipe = read_fd
+    return xvfb, ':' + display.decode().strip()
+
+
+class Desktop:
+    """The program in a window on the test's display."""
+
+    def __init__(self, display, env, arguments):
+        self.display = display
+        self.env = env
+        self.app = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, text=True)
+        self.window = ''
+        self.place = None
+        deadline = time.monotonic() + START_LIMIT
+        while not self.window and time.monotonic() < deadline and self.app.poll() is None:
+            found = self.xdotool('search', '--onlyvisible', '--name', '^ZirkRemote$').stdout
+            self.window = found.split()[0] if found.split() else ''
+            if not self.window:
+                time.sleep(0.1)
+        while self.window and not self.place and time.monotonic() < deadline:
+            geometry = self.xdotool('getwindowgeometry', '--shell', self.window).stdout
+            place = dict(line.split('=', 1) for line in geometry.split() if '=' in line)
+            if 'X' in place and 'Y' in place:
+                self.place = (int(place['X']), int(place['Y']))
+            else:
+                time.sleep(0.1)
+        if not self.place or not self.wait_for(lambda: self.pixel(BANNER) == NORMAL_BANNER,
+                                               START_LIMIT):
+            self.window = ''
+
+    def xdotool(self, *arguments):
+        return subprocess.run(['xdotool', *arguments], env=self.env, capture_output=True,
+                              text=True, timeout=20)
+
+    def click(self, at):
+        self.xdotool('mousemove', '--window', self.window, str(2 * at[0] + 1), str(2 * at[1] + 1))
+        self.xdotool('click', '1')
+
+    def screen(self):
+        """What the window shows now; pixel() reads it."""
+        from PIL import ImageGrab
+        x, y = self.place
+        self.shot = ImageGrab.grab(bbox=(x, y, x + 480, y + 640), xdisplay=self.display)
+
+    def pixel(self, at):
+        return self.shot.getpixel((2 * at[0], 2 * at[1]))[:3]
+
+    def wait_for(self, shown, limit=30):
+        """Looks at the window until it shows what is asked (a few milliseconds a look, so that
+        a dialog is seen as it opens)."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline and self.app.poll() is None:
+            self.screen()
+            if shown():
+                return True
+            time.sleep(0.002)
+        return False
+
+    def menu_item_shown(self, item):
+        # The menu's white lies under its items, its black left edge beside them.
+        return (self.pixel(item) == (255, 255, 255) and
+                self.pixel((MENU_LEFT_EDGE, item[1])) == (0, 0, 0))
+
+    def choose_from_menu(self, item):
+        for _ in range(4):
+            self.click(MENU_BUTTON)
+            if self.wait_for(lambda: self.menu_item_shown(item), 8):
+                self.click(item)
+                return self.wait_for(lambda: not self.menu_item_shown(item), 8)
+        return False
+
+    def listening_shown(self):
+        return (all(self.pixel(p) == (0, 0, 0) for p in LISTENING_BORDER) and
+                self.pixel(LISTENING_INSIDE) == (255, 255, 255))
+
+    def finish(self, limit=END_LIMIT):
+        """Waits for the program to end; its status and standard error (None: it did not end)."""
+        try:
+            self.app.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            self.app.kill()
+            self.app.wait()
+            return None, self.app.stderr.read()
+        return self.app.returncode, self.app.stderr.read()
+
+
+def make_fixture(temp, env):
+    """A handheld started once, showing the "Player" of two devices, and the code to learn."""
+    root = os.path.join(temp, 'fixture')
+    result = subprocess.run([program, '--root', root, '--headless', '--quit-after', '0.3'],
+                            env=env, capture_output=True, text=True, timeout=120)
+    if not check(result.returncode == 0, 'the first start ends with %d: %s' %
+                 (result.returncode, result.stderr)):
+        return None, None
+    write_configuration(configuration(root), ['Receiver', 'Player'], 'Player')
+    code = os.path.join(temp, 'remote.txt')
+    with open(code, 'w') as f:
+        f.write(nec_lines(0x20, 0x5B))
+    return root, code
+
+
+def configuration(root):
+    return os.path.join(root, 'Program Files', 'ZirkRemote', 'ZirkRemote.cfg')
+
+
+def end(desktop, how):
+    if how == 'close':
+        subprocess.run([closer, 'ZirkRemote'], env=desktop.env, timeout=20)
+    elif how == 'sigterm':
+        desktop.app.send_signal(signal.SIGTERM)
+    elif how == 'sigint':
+        desktop.app.send_signal(signal.SIGINT)
+    elif how == 'lost':
+        desktop.xdotool('windowkill', desktop.window)
+
+
+def sanitizer_report(stderr):
+    return any(mark in stderr for mark in ('Sanitizer', 'runtime error:'))
+
+
+def end_while_listening(root, code, display, env, moment_ms):
+    """The user's session, ended `moment_ms` after "Listening ..." shows; True when it got so
+    far."""
+    desktop = Desktop(display, env, ['--root', root, '--ir-input', code, '--quit-after', '300'])
+    if not check(desktop.window, 'no window appeared'):
+        desktop.app.kill()
+        print(desktop.finish()[1])
+        return False
+    desktop.click(PREVIOUS_DEVICE)
+    reached = (desktop.choose_from_menu(LEARNING_MODE) and (desktop.click(KEY_ONE) or True) and
+               desktop.choose_from_menu(NORMAL_MODE))
+    if check(reached, 'the menu did not open'):
+        desktop.click(VOICE_BUTTON)
+        reached = check(desktop.wait_for(desktop.listening_shown), '"Listening ..." did not show')
+    if reached:
+        time.sleep(moment_ms / 1000)
+        end(desktop, road)
+    else:
+        desktop.app.send_signal(signal.SIGKILL)
+    started = time.monotonic()
+    status, stderr = desktop.finish()
+    if reached:
+        check(status == 0, 'the program ended with %s after %.1f s: %s' %
+              (status, time.monotonic() - started, stderr[-3000:]))
+        check(not sanitizer_report(stderr), 'the sanitizers reported: %s' % stderr[-6000:])
+    return reached
+
+
+def next_start_sends_the_learned_code(root, display, env, temp):
+    check(current_device(configuration(root)) == 'Receiver',
+          'the configuration keeps %r as the current device, not the Receiver' %
+          current_device(configuration(root)))
+    sent = os.path.join(temp, 'sent.txt')
+    if os.path.exists(sent):
+        os.remove(sent)
+    desktop = Desktop(display, env, ['--root', root, '--ir-output', sent, '--quit-after', '300'])
+    if check(desktop.window, 'no window appeared at the next start'):
+        desktop.click(KEY_ONE)
+        deadline = time.monotonic() + 30
+        while not nec_commands(sent) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        subprocess.run([closer, 'ZirkRemote'], env=env, timeout=20)
+    status, stderr = desktop.finish()
+    commands = nec_commands(sent)
+    check(commands and set(commands) == {0x5B},
+          'the next start\'s "1" sends %r, not the learned code' % commands)
+    check(status == 0, 'the next start ended with %s: %s' % (status, stderr[-3000:]))
+
+
+def main():
+    try:
+        from PIL import ImageGrab  # noqa: F401 (the screen is read to see what shows)
+    except ImportError:
+        ImageGrab = None
+    if not shutil.which('Xvfb') or not shutil.which('xdotool') or not ImageGrab:
+        print('Xvfb, xdotool or Pillow is missing: skipped')
+        sys.exit(SKIPPED)
+    with tempfile.TemporaryDirectory() as temp:
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER='disk',
+                   SDL_DISKAUDIOFILEIN='/dev/zero', SDL_DISKAUDIOFILE='/dev/null',
+                   SDL_DISKAUDIODELAY='150')
+        env.pop('WAYLAND_DISPLAY', None)
+        try:
+            fixture, code = make_fixture(temp, env)
+            for moment in MOMENTS_MS if fixture else ():
+                before = len(failures)
+                root = os.path.join(temp, 'moment-%d' % moment)
+                shutil.copytree(fixture, root, symlinks=True)
+                if end_while_listening(root, code, display, env, moment):
+                    next_start_sends_the_learned_code(root, display, env, temp)
+                for failure in failures[before:]:
+                    print('%s %d ms after "Listening ..." showed: %s' % (road, moment, failure))
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+            os.close(xvfb.display_pipe)
+    sys.exit(1 if failures else 0)
+
+
+main()
