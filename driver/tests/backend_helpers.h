@@ -62,4 +62,16 @@ inline std::vector<int32_t> LongCode(int pairs) {
     return signal;
 }
 
+// An NEC frame: header, 32 bits, the stop mark, the gap before the next frame.
+inline std::vector<int32_t> NecFrame(uint32_t bits) {
+    std::vector<int32_t> frame{9000, -4500};
+    for (int i = 0; i < 32; ++i) {
+        frame.push_back(560);
+        frame.push_back((bits >> i) & 1 ? -1690 : -560);
+    }
+    frame.push_back(560);
+    frame.push_back(-40000);
+    return frame;
+}
+
 } // namespace tarvel_test

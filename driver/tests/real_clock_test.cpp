@@ -13,18 +13,6 @@ namespace {
 namespace ir = handheld::infrared;
 namespace clk = handheld::clock;
 
-// An NEC frame: header, 32 bits, the stop mark.
-std::vector<int32_t> NecFrame(uint32_t bits) {
-    std::vector<int32_t> frame{9000, -4500};
-    for (int i = 0; i < 32; ++i) {
-        frame.push_back(560);
-        frame.push_back((bits >> i) & 1 ? -1690 : -560);
-    }
-    frame.push_back(560);
-    frame.push_back(-40000);
-    return frame;
-}
-
 // Two threads that compete for the cores, so that the sending thread is descheduled now and
 // then.
 class Load {

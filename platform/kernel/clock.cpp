@@ -79,7 +79,7 @@ void advance_by(int64_t delta_ns) {
 }
 
 void hold_thread() {
-    if (held_ns >= 0 || current_mode.load() == Mode::virtual_time)
+    if (held_ns >= 0)
         return;
     held_ns = shared_now_ns();
 }
@@ -89,6 +89,10 @@ void release_thread() {
         return;
     int64_t reached = held_ns;
     held_ns = -1;
+    if (current_mode.load() == Mode::virtual_time) {
+        advance_to(reached);
+        return;
+    }
     int64_t offset = real_offset_ns.load();
     while (real_ns() + offset < reached &&
            !real_offset_ns.compare_exchange_weak(offset, reached - real_ns())) {

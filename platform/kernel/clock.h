@@ -27,11 +27,13 @@ void advance_to(int64_t target_ns);
 void advance_by(int64_t delta_ns);
 
 // A thread at the handheld's top real-time priority is never preempted there, so the hardware it
-// polls sees an undisturbed run of time. The host preempts it, and on the real clock a counter it
-// waits for could run out unseen. So, in real mode, such a thread holds its own reading: it starts
-// at the shared reading, stands still, and moves only through advance_to/advance_by on that
-// thread, exactly as virtual time does under test. Releasing it moves the shared reading forward
-// to where the thread got, so time never runs backwards. No effect in virtual mode.
+// polls sees an undisturbed run of time. On the host other threads run beside it: on the real
+// clock the host preempts it, and a counter it waits for could run out unseen; on the virtual
+// clock any thread may move time (a sleep, a timed wait, the test driver) while it is between
+// two edges. So such a thread holds its own reading: it starts at the shared reading, stands
+// still, and moves only through advance_to/advance_by on that thread. Releasing it moves the
+// shared reading forward to where the thread got, so time never runs backwards; what other
+// threads moved meanwhile shows only after the release.
 void hold_thread();
 void release_thread();
 // Whether time passes on the calling thread only when something moves it (virtual mode, or a

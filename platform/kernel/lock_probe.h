@@ -1,10 +1,11 @@
-// A point inside the kernel's tables, reached with the table's lock held, where a test can keep a
-// thread: to suspend it there and check that no other thread's call then waits for it forever.
+// A point inside the kernel's tables, or inside what the platform makes at its first use, reached
+// with the kernel lock that guards it held, where a test can keep a thread: to suspend it there
+// and check that no other thread's call then waits for it forever.
 #pragma once
 
 namespace handheld::lock_probe {
 
-enum class Table { registry, named_objects, files };
+enum class Table { registry, named_objects, files, dialog_base_units, system_image_list };
 
 using Probe = void (*)(Table table);
 

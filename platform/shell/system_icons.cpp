@@ -5,6 +5,8 @@
 
 #include "platform/controls/image_list.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/lock_probe.h"
+#include "platform/kernel/suspension.h"
 #include "platform/kernel/unicode.h"
 
 namespace handheld::shell {
@@ -158,14 +160,28 @@ FileKind kind_of(std::wstring_view path, bool is_folder) {
     return FileKind::file;
 }
 
+namespace {
+
+// Made at the first call under a kernel lock, not a once-guard: a thread suspended while it makes
+// them stops only once it lets go, so no other caller waits for its resume.
+struct SystemLists {
+    handheld::KernelMutex lock;
+    bool made = false;
+    HIMAGELIST lists[2] = {nullptr, nullptr};
+};
+constinit SystemLists system_lists;
+
+} // namespace
+
 HIMAGELIST system_image_list(bool small) {
-    static std::once_flag once;
-    static HIMAGELIST lists[2] = {nullptr, nullptr};
-    std::call_once(once, [] {
-        lists[0] = make_list(16);
-        lists[1] = make_list(32);
-    });
-    return lists[small ? 0 : 1];
+    std::lock_guard guard(system_lists.lock);
+    if (!system_lists.made) {
+        system_lists.lists[0] = make_list(16);
+        system_lists.lists[1] = make_list(32);
+        system_lists.made = true;
+    }
+    lock_probe::inside(lock_probe::Table::system_image_list);
+    return system_lists.lists[small ? 0 : 1];
 }
 
 } // namespace handheld::shell

@@ -17,6 +17,10 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
+// How long a held press that keeps the program busy may take in real time (a slow host, the
+// sanitizers) before the hold's end is forced by moving the clock.
+constexpr std::chrono::seconds kLongestHold{120};
+
 bool settled_once(DWORD me) {
     MSG m;
     if (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE))
@@ -284,7 +288,10 @@ void Driver::hold_stylus(int x, int y, DWORD ms) {
     // the clock as it goes, must meet the lift however soon it sees the down.
     input::lift_stylus_at(POINT{x, y}, due);
     input::stylus_down(POINT{x, y});
-    run_until_idle();
+    // A press that repeats while the stylus is down keeps the program busy and moves the clock
+    // by itself, however slowly the host runs it: the clock is moved here only once the program
+    // waits, never under a press still going on, or the hold would end early.
+    settle([due] { return clock::now_ns() >= due; }, kLongestHold);
     const int64_t now = clock::now_ns();
     if (now < due)
         advance(static_cast<DWORD>((due - now + 999'999) / 1'000'000));

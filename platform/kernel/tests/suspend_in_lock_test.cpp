@@ -1,5 +1,6 @@
-// A thread suspended while it holds one of the kernel's tables must not keep another thread's
-// call to that table waiting: the kernel lets such a thread stop only once it lets go.
+// A thread suspended while it holds one of the kernel's tables, or while it makes what the
+// platform makes at its first use, must not keep another thread's same call waiting: the kernel
+// lets such a thread stop only once it lets go.
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -10,7 +11,9 @@
 #include "platform/kernel/lock_probe.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/threads.h"
+#include "platform/shell/file_info.h"
 #include "platform/testing/temp_device.h"
+#include "platform/user/dialogs/dialogs.h"
 
 using handheld::testing::TempDevice;
 namespace lock_probe = handheld::lock_probe;
@@ -37,6 +40,18 @@ bool open_file() {
     HANDLE file = CreateFileW(L"\\held.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+}
+
+bool dialog_base_units() {
+    const LONG units = GetDialogBaseUnits();
+    return LOWORD(units) > 0 && HIWORD(units) > 0;
+}
+
+bool system_icon_index() {
+    SHFILEINFO info{};
+    const DWORD_PTR list =
+        SHGetFileInfo(L"\\held.txt", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    return list != 0 && info.iIcon >= 0;
 }
 
 // The worker making `call` over and over is held once inside `table`, until released.
@@ -122,8 +137,12 @@ class Worker {
     HANDLE handle_ = nullptr;
 };
 
-void suspend_inside(lock_probe::Table table, bool (*call)()) {
-    ASSERT_TRUE(call());
+// With `first_use`, the worker's call is the first of the process (when the test runs alone, as
+// each does under CTest): it is held while it makes what later calls only read.
+void suspend_inside(lock_probe::Table table, bool (*call)(), bool first_use = false) {
+    if (!first_use) {
+        ASSERT_TRUE(call());
+    }
     Holding h{table, call};
     Worker worker(h);
     ASSERT_NE(worker.handle(), nullptr);
@@ -158,6 +177,14 @@ TEST_F(SuspendInLock, TheSuspendersNextNamedEventReturns) {
 
 TEST_F(SuspendInLock, TheSuspendersNextFileOpenReturns) {
     suspend_inside(lock_probe::Table::files, open_file);
+}
+
+TEST_F(SuspendInLock, TheSuspendersFirstDialogBaseUnitsReturn) {
+    suspend_inside(lock_probe::Table::dialog_base_units, dialog_base_units, true);
+}
+
+TEST_F(SuspendInLock, TheSuspendersFirstSystemIconIndexReturns) {
+    suspend_inside(lock_probe::Table::system_image_list, system_icon_index, true);
 }
 
 } // namespace

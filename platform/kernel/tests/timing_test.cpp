@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/last_error.h"
@@ -30,6 +31,29 @@ TEST(KernelClock, VirtualTimeStartsAtTheSameReadingInEveryProcess) {
     std::string first = run_clock_probe();
     EXPECT_EQ(first, std::to_string(handheld::clock::virtual_start_ns) + "\n");
     EXPECT_EQ(run_clock_probe(), first);
+}
+
+// A thread at the top priority keeps its own reading on the virtual clock too: what another
+// thread moves meanwhile does not reach it, and its release takes the shared reading to where it
+// got, never back.
+TEST(KernelClock, AHeldThreadSeesOnlyItsOwnMovesOnTheVirtualClock) {
+    namespace clk = handheld::clock;
+    clk::set_mode(clk::Mode::virtual_time);
+    const int64_t start = clk::now_ns();
+    clk::hold_thread();
+    std::thread([] { clk::advance_by(5'000'000); }).join();
+    EXPECT_EQ(clk::now_ns(), start);
+    clk::advance_by(1'000);
+    clk::advance_to(start + 2'000);
+    EXPECT_EQ(clk::now_ns(), start + 2'000);
+    clk::release_thread();
+    EXPECT_EQ(clk::now_ns(), start + 5'000'000) << "the other thread's move shows after release";
+
+    clk::hold_thread();
+    clk::advance_by(7'000'000);
+    std::thread([] { clk::advance_by(1'000'000); }).join();
+    clk::release_thread();
+    EXPECT_EQ(clk::now_ns(), start + 12'000'000) << "the shared reading reaches the held one";
 }
 
 uint64_t join(const FILETIME& t) {

@@ -1,9 +1,13 @@
 // Helpers that address a dialog's controls by id, and dialog units.
 #include <cstdio>
 #include <cwchar>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/lock_probe.h"
+#include "platform/kernel/suspension.h"
 #include "platform/user/dialogs/dialog_state.h"
 
 using namespace handheld::dialogs;
@@ -18,6 +22,19 @@ HWND item_or_fail(HWND dialog, int id) {
     if (!item)
         SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return item;
+}
+
+// Measured at the first call under a kernel lock, not a function-local static's guard: a thread
+// suspended inside that call stops only once it lets go, so no other caller waits for its resume.
+constinit handheld::KernelMutex system_units_lock;
+constinit std::optional<SIZE> system_units;
+
+SIZE system_base_units() {
+    std::lock_guard guard(system_units_lock);
+    if (!system_units)
+        system_units = base_units_of(nullptr);
+    handheld::lock_probe::inside(handheld::lock_probe::Table::dialog_base_units);
+    return *system_units;
 }
 
 } // namespace
@@ -118,7 +135,7 @@ LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 LONG GetDialogBaseUnits() {
-    static const SIZE units = base_units_of(nullptr);
+    const SIZE units = system_base_units();
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(units.cx), static_cast<WORD>(units.cy)));
 }
 
