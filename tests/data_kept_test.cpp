@@ -663,8 +663,9 @@ TEST_F(DataKept, ALanguageFileOfTheProgramsLanguageIsKeptBesideItBeforeItIsRepla
             EXPECT_TRUE(Messages().empty());
             EXPECT_FALSE(device_.exists(path + L".old"));
         }
-        if (!road.earlier.empty())
+        if (!road.earlier.empty()) {
             EXPECT_EQ(Bytes(path + L".old"), road.earlier);
+        }
         ASSERT_TRUE(Exit());
         EndRun();
 
@@ -672,8 +673,9 @@ TEST_F(DataKept, ALanguageFileOfTheProgramsLanguageIsKeptBesideItBeforeItIsRepla
         ASSERT_TRUE(Start());
         EXPECT_TRUE(Messages().empty()) << "told once";
         EXPECT_EQ(Bytes(path), after);
-        if (road.keptEnding)
+        if (road.keptEnding) {
             EXPECT_EQ(Bytes(path + road.keptEnding), road.installed);
+        }
         ASSERT_TRUE(Exit());
         EndRun();
         for (const wchar_t* ending : {L".old", L".old-2"})

@@ -3,6 +3,7 @@
 #include "driver/Tarvel.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/file.h"
+#include "platform/kernel/files.h"
 #include "remote/app/damage_messages.h"
 #include "remote/app/first_run.h"
 #include "remote/app/language_table.h"

@@ -165,11 +165,11 @@ TEST_F(ExecuteTest, CreateProcessStartsTheHelpViewer) {
 // can put it back; the viewer's command line means nothing to the user.
 TEST_F(ExecuteTest, AMissingHelpPageIsNamedByItsPlaceOnTheHost) {
     set_open_on_host(true);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     wchar_t command_line[] = L"file:ZirkRemote.htm";
     EXPECT_FALSE(CreateProcessW(L"peghelp.exe", command_line, nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, nullptr, nullptr));
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said = ::testing::internal::GetCapturedStderr();
     set_open_on_host(false);
     EXPECT_EQ(said, std::string(program_invocation_short_name) +
                         ": there is no help page to show: the file " +
