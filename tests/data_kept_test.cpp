@@ -636,19 +636,19 @@ TEST_F(DataKept, ALanguageFileOfTheProgramsLanguageIsKeptBesideItBeforeItIsRepla
         return line.rfind("//", 0) == 0 || text == std::string::npos ? line : line + " (autre)";
     });
     const InstalledLanguage cases[] = {
-        {"an older file of the program's language", older, "", L".old"},
+        {"an older file of the program's language", older, "", L".replaced"},
         {"three texts edited by the user", WithTexts({"MNU_ITEM_1", "WAR_22", "35"}, " (mine)"), "",
-         L".old"},
-        {"a translation half done", WithTexts(half, " (traduit)"), "", L".old"},
+         L".replaced"},
+        {"a translation half done", WithTexts(half, " (traduit)"), "", L".replaced"},
         {"edited again, beside the copy kept before", WithTexts({"MNU_ITEM_7"}, " (mine)"),
-         "kept before", L".old-2"},
+         "kept before", L".replaced-2"},
         {"another language's file", other, "", nullptr},
     };
     for (const InstalledLanguage& road : cases) {
         SCOPED_TRACE(road.what);
         device_.write_file(path, road.installed);
         if (!road.earlier.empty())
-            device_.write_file(path + L".old", road.earlier);
+            device_.write_file(path + L".replaced", road.earlier);
         handheld::message_boxes::clear();
         ASSERT_TRUE(Start());
         const std::string after = road.keptEnding ? carried : road.installed;
@@ -661,10 +661,10 @@ TEST_F(DataKept, ALanguageFileOfTheProgramsLanguageIsKeptBesideItBeforeItIsRepla
             EXPECT_EQ(Bytes(path + road.keptEnding), road.installed);
         } else {
             EXPECT_TRUE(Messages().empty());
-            EXPECT_FALSE(device_.exists(path + L".old"));
+            EXPECT_FALSE(device_.exists(path + L".replaced"));
         }
         if (!road.earlier.empty()) {
-            EXPECT_EQ(Bytes(path + L".old"), road.earlier);
+            EXPECT_EQ(Bytes(path + L".replaced"), road.earlier);
         }
         ASSERT_TRUE(Exit());
         EndRun();
@@ -678,7 +678,7 @@ TEST_F(DataKept, ALanguageFileOfTheProgramsLanguageIsKeptBesideItBeforeItIsRepla
         }
         ASSERT_TRUE(Exit());
         EndRun();
-        for (const wchar_t* ending : {L".old", L".old-2"})
+        for (const wchar_t* ending : {L".replaced", L".replaced-2"})
             DeleteFileW((path + ending).c_str());
     }
 }
@@ -777,6 +777,7 @@ TEST_F(DataKept, AnUnreadableRegistryThatCannotBeMovedAsideIsLeftAsItIs) {
     const fs::path state = device_.root() / ".handheld";
     for (const UnmovableRegistry& road : cases) {
         SCOPED_TRACE(road.what);
+        WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
         handheld::registry::reset();
         WriteHostFile(state / "registry.txt", "not a registry\n");
         road.prepare(state);

@@ -147,7 +147,7 @@ CString UpdateLanguageFile() {
         return CString();
     // The file may hold the user's own edits or a translation begun: its bytes go beside it
     // first, and without a copy it stays, since its texts still serve.
-    CString kept = KeepCopyBeside(path, L".old");
+    CString kept = KeepCopyBeside(path, L".replaced");
     if (kept.IsEmpty() || !WriteWholeFile(path, bytes, size))
         return CString();
     return kept;

@@ -13,7 +13,7 @@ BOOL InstallOnFirstStart(CString* error);
 
 // At every start: an installed language file of the program's own language that differs from the
 // one the program carries is replaced by it, once its bytes are kept beside it as
-// "ZirkRemote.lng.old" (or "-2" and on beside earlier copies); another language's file, and one
-// no copy can be made of, stays. Returns the path of the copy when the file was replaced, else
-// empty.
+// "ZirkRemote.lng.replaced" (or "-2" and on beside earlier copies; ".old" is the name a save in
+// progress keeps the file it replaces under); another language's file, and one no copy can be made
+// of, stays. Returns the path of the copy when the file was replaced, else empty.
 CString UpdateLanguageFile();

@@ -164,6 +164,7 @@ TEST_F(ExecuteTest, CreateProcessStartsTheHelpViewer) {
 // Help on the desktop without its page says where the page belongs on the host, where the user
 // can put it back; the viewer's command line means nothing to the user.
 TEST_F(ExecuteTest, AMissingHelpPageIsNamedByItsPlaceOnTheHost) {
+    device_.write_file(L"\\Windows\\Other.htm", "<html></html>"); // the folder is there
     set_open_on_host(true);
     ::testing::internal::CaptureStderr();
     wchar_t command_line[] = L"file:ZirkRemote.htm";
