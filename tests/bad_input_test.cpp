@@ -1,8 +1,12 @@
 // Damaged, strange and unwritable files: refused cleanly, and nothing is lost.
+#include <filesystem>
+
+#include "platform/host/standard_handheld.h"
 #include "platform/kernel/files.h"
 #include "remote/app/device_set.h"
 #include "remote/model/replacing_file.h"
 #include "remote/views/device_file.h"
+#include "tests/file_modes_apply.h"
 #include "tests/program_fixture.h"
 
 namespace program_test {
@@ -105,6 +109,27 @@ TEST_F(BadInput, ADeviceNameThatLeadsOutOfTheDeviceFolderOpensNothing) {
         app_.reset();
         EXPECT_EQ(device_.read_file(L"\\Program Files\\ZirkRemote\\Outside.qdv"), outside);
     }
+}
+
+// The folder the infrared output would need made lies in a folder that cannot be written: the
+// refusal names that folder, and nothing is left behind.
+TEST_F(BadInput, AnIrOutputInAFolderThatCannotBeWrittenNamesThatFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        device_.root().parent_path() / (device_.root().filename().string() + "-read-only");
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path target = folder / "missing" / "ir.txt";
+    std::string error;
+    {
+        FileModesApply modes;
+        EXPECT_FALSE(handheld::host::prepare_ir_output(target, &error));
+    }
+    EXPECT_EQ(error, "cannot write the infrared output " + target.string() + ": the folder " +
+                         folder.string() + " can't be written");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(folder);
 }
 
 } // namespace

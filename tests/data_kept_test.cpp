@@ -1,19 +1,23 @@
 // No user data is lost through the running program: a device the user replaced stays replaced, a
 // damaged device file keeps its bytes, a save that fails is told, a switch onto a device whose
-// file is gone lets the user choose, and the language file holds the texts it is made from.
+// file is gone lets the user choose, a configuration or registry that cannot be read is never
+// written over, and the language file holds the texts it is made from, a replaced one kept.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/host/standard_handheld.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/kept_copy_name.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/unicode.h"
 #include "platform/user/message_box.h"
-#include "remote/app/first_run.h"
 #include "remote/dialogs/chooser_dialog.h"
 #include "remote/model/button_layout.h"
+#include "tests/file_modes_apply.h"
 #include "tests/user_data_fixture.h"
 
 namespace program_test {
@@ -37,7 +41,7 @@ std::wstring Wide(const std::string& ascii) {
 }
 
 // English.txt's lines, each changed by `change`, in the form the program reads a language file.
-std::string LanguageFile(std::string (*change)(const std::string& line)) {
+std::string LanguageFile(const std::function<std::string(const std::string& line)>& change) {
     const char* source = std::getenv("ZIRK_SOURCE_DIR");
     std::ifstream in(std::string(source ? source : ".") + "/resources/lang/English.txt");
     std::string bytes("\xFF\xFE", 2);
@@ -575,12 +579,53 @@ TEST_F(DataKept, TheInstalledLanguageFileHoldsTheTextsOfEnglishTxt) {
     ASSERT_TRUE(Exit());
 }
 
-// A later start replaces a language file of the program's own language that an older program
-// left, whose texts no longer fit the messages, and keeps a file of another language.
-TEST_F(DataKept, AStaleLanguageFileIsReplacedAndAnotherLanguageIsKept) {
+// English.txt's lines with the texts of `keys` changed as `change` says.
+std::string WithTexts(const std::vector<std::string>& keys, const std::string& added) {
+    return LanguageFile([&](const std::string& line) {
+        for (const std::string& key : keys) {
+            if (line.rfind(key + " ", 0) == 0)
+                return line + added;
+        }
+        return line;
+    });
+}
+
+// The keys of English.txt's texts, in file order.
+std::vector<std::string> EnglishKeys() {
+    const char* source = std::getenv("ZIRK_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/resources/lang/English.txt");
+    std::vector<std::string> keys;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t blank = line.find_first_of(" \t");
+        if (line.empty() || line.rfind("//", 0) == 0 || blank == std::string::npos)
+            continue;
+        keys.push_back(line.substr(0, blank));
+    }
+    return keys;
+}
+
+struct InstalledLanguage {
+    const char* what;
+    std::string installed;
+    // What a copy left by an earlier start holds (none when empty).
+    std::string earlier;
+    // The ending its bytes are kept under; none when the file is not the program's language.
+    const wchar_t* keptEnding;
+};
+
+// A start that finds a language file of the program's own language differing from the one it
+// carries (an older program's, one the user edited, a translation begun) keeps its bytes beside
+// it, says so once naming the copy, and puts the program's own in its place; another language's
+// file stays as it is.
+TEST_F(DataKept, ALanguageFileOfTheProgramsLanguageIsKeptBesideItBeforeItIsReplaced) {
     const std::wstring path = std::wstring(kProgramFolder) + L"ZirkRemote.lng";
     const std::string carried = LanguageFile([](const std::string& line) { return line; });
     ASSERT_EQ(device_.read_file(path), carried);
+    const std::vector<std::string> keys = EnglishKeys();
+    ASSERT_GT(keys.size(), 30u);
+    // Just under half of the texts translated: still more of them are the program's English.
+    const std::vector<std::string> half(keys.begin(), keys.begin() + (keys.size() - 1) / 2);
     const std::string older = LanguageFile([](const std::string& line) {
         return line.rfind("WAR_25", 0) == 0 ? std::string("WAR_25  Only part of this device could "
                                                           "be read. Its file is kept as it was:")
@@ -590,20 +635,176 @@ TEST_F(DataKept, AStaleLanguageFileIsReplacedAndAnotherLanguageIsKept) {
         size_t text = line.find_first_of(" \t");
         return line.rfind("//", 0) == 0 || text == std::string::npos ? line : line + " (autre)";
     });
-    const struct {
-        const char* what;
-        const std::string& installed;
-        const std::string& after;
-    } cases[] = {
-        {"an older file of the program's language", older, carried},
-        {"another language's file", other, other},
+    const InstalledLanguage cases[] = {
+        {"an older file of the program's language", older, "", L".replaced"},
+        {"three texts edited by the user", WithTexts({"MNU_ITEM_1", "WAR_22", "35"}, " (mine)"), "",
+         L".replaced"},
+        {"a translation half done", WithTexts(half, " (traduit)"), "", L".replaced"},
+        {"edited again, beside the copy kept before", WithTexts({"MNU_ITEM_7"}, " (mine)"),
+         "kept before", L".replaced-2"},
+        {"another language's file", other, "", nullptr},
     };
-    for (const auto& road : cases) {
+    for (const InstalledLanguage& road : cases) {
         SCOPED_TRACE(road.what);
         device_.write_file(path, road.installed);
-        CString error;
-        ASSERT_TRUE(InstallOnFirstStart(&error));
-        EXPECT_EQ(device_.read_file(path), road.after);
+        if (!road.earlier.empty())
+            device_.write_file(path + L".replaced", road.earlier);
+        handheld::message_boxes::clear();
+        ASSERT_TRUE(Start());
+        const std::string after = road.keptEnding ? carried : road.installed;
+        EXPECT_EQ(Bytes(path), after);
+        if (road.keptEnding) {
+            EXPECT_EQ(Messages(), std::vector<std::wstring>{Wide(EnglishText("WAR_30")) +
+                                                            L"\nZirkRemote.lng\n" +
+                                                            Wide(EnglishText("WAR_27")) +
+                                                            L"\nZirkRemote.lng" + road.keptEnding});
+            EXPECT_EQ(Bytes(path + road.keptEnding), road.installed);
+        } else {
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_FALSE(device_.exists(path + L".replaced"));
+        }
+        if (!road.earlier.empty()) {
+            EXPECT_EQ(Bytes(path + L".replaced"), road.earlier);
+        }
+        ASSERT_TRUE(Exit());
+        EndRun();
+
+        handheld::message_boxes::clear();
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(Messages().empty()) << "told once";
+        EXPECT_EQ(Bytes(path), after);
+        if (road.keptEnding) {
+            EXPECT_EQ(Bytes(path + road.keptEnding), road.installed);
+        }
+        ASSERT_TRUE(Exit());
+        EndRun();
+        for (const wchar_t* ending : {L".replaced", L".replaced-2"})
+            DeleteFileW((path + ending).c_str());
+    }
+}
+
+struct UnopenableConfiguration {
+    const char* what;
+    // Leaves something at the configuration's place that the program cannot open.
+    void (*put)(const std::filesystem::path& host, const std::string& configuration);
+    // The key of the message's last line.
+    const char* because;
+};
+
+// What stands at the configuration's place and cannot be opened is told once and never written
+// over: the user chooses the devices as on a first start, and the end says nothing more.
+TEST_F(DataKept, AConfigurationThatCannotBeOpenedIsToldAndNeverWrittenOver) {
+    namespace fs = std::filesystem;
+    const fs::path host = device_.host_path(ConfigurationPath());
+    const std::string configuration = Bytes(ConfigurationPath());
+    const UnopenableConfiguration cases[] = {
+        {"a file its owner may not read",
+         [](const fs::path& file, const std::string& bytes) {
+             WriteHostFile(file, bytes);
+             fs::permissions(file, fs::perms::none);
+         },
+         "WAR_28"},
+        {"a folder in its place",
+         [](const fs::path& file, const std::string&) {
+             fs::remove(file);
+             WriteHostFile(file / "inside.txt", "the user's");
+         },
+         "WAR_32"},
+    };
+    for (const UnopenableConfiguration& road : cases) {
+        SCOPED_TRACE(road.what);
+        road.put(host, configuration);
+        handheld::message_boxes::clear();
+        {
+            FileModesApply modes;
+            ASSERT_TRUE(StartAndWait());
+            EXPECT_EQ(Messages(), std::vector<std::wstring>{Wide(EnglishText("WAR_31")) +
+                                                            L"\nZirkRemote.cfg\n" +
+                                                            Wide(EnglishText(road.because))});
+            ASSERT_TRUE(DeviceList()) << "Select device runs, as on a first start";
+            ToggleCheck(DeviceList(), L"Player");
+            TapButton(IDOK);
+            EXPECT_EQ(Caption(), CString(L"Player"));
+            ASSERT_TRUE(Exit());
+            EXPECT_EQ(driver_.exit_code(), 0);
+            EXPECT_EQ(Messages().size(), 1u) << "told once";
+            EndRun();
+        }
+        std::error_code ec;
+        for (const char* ending : {".old", ".new", ".damaged"})
+            EXPECT_FALSE(fs::exists(host.string() + ending, ec)) << ending;
+        if (fs::is_directory(host)) {
+            EXPECT_EQ(ReadHostFile(host / "inside.txt"), "the user's");
+            fs::remove_all(host);
+        } else {
+            fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(ReadHostFile(host), configuration);
+        }
+    }
+}
+
+struct UnmovableRegistry {
+    const char* what;
+    // Keeps the unreadable registry file in `state` from being moved aside; undone by `undo`.
+    void (*prepare)(const std::filesystem::path& state);
+    void (*undo)(const std::filesystem::path& state);
+};
+
+// An unreadable registry file that cannot be moved aside is left as it is: the handheld starts
+// with a fresh registry in memory, says so, and no save writes over the file.
+TEST_F(DataKept, AnUnreadableRegistryThatCannotBeMovedAsideIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const UnmovableRegistry cases[] = {
+        {"every name for a copy taken",
+         [](const fs::path& state) {
+             for (int n = 1; n <= handheld::kMostKeptCopies; ++n)
+                 WriteHostFile(
+                     state / ("registry.txt" +
+                              handheld::to_utf8(handheld::kept_copy_ending(L".unreadable", n))),
+                     "kept before\n");
+         },
+         [](const fs::path& state) {
+             for (int n = 1; n <= handheld::kMostKeptCopies; ++n)
+                 fs::remove(state / ("registry.txt" + handheld::to_utf8(handheld::kept_copy_ending(
+                                                          L".unreadable", n))));
+         }},
+        {"a state folder that cannot be written",
+         [](const fs::path& state) {
+             fs::permissions(state, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [](const fs::path& state) { fs::permissions(state, fs::perms::owner_all); }},
+    };
+    const fs::path state = device_.root() / ".handheld";
+    for (const UnmovableRegistry& road : cases) {
+        SCOPED_TRACE(road.what);
+        WriteQuietConfiguration({L"Receiver", L"Player"}, L"Receiver");
+        handheld::registry::reset();
+        WriteHostFile(state / "registry.txt", "not a registry\n");
+        road.prepare(state);
+        {
+            FileModesApply modes;
+            handheld::host::StandardHandheld handheld;
+            handheld.root = device_.root();
+            handheld.host_audio = false;
+            handheld.open_on_host = false;
+            handheld.user_answers = false;
+            std::string error;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(handheld::host::start_standard_handheld(handheld, &error)) << error;
+            std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find("starting with a fresh registry kept in memory only"),
+                      std::string::npos)
+                << said;
+            ASSERT_TRUE(Start());
+            EXPECT_EQ(Caption(), CString(L"Receiver"));
+            Tap(kNextButton);
+            ASSERT_TRUE(Exit());
+            EXPECT_EQ(driver_.exit_code(), 0);
+            EndRun();
+        }
+        road.undo(state);
+        EXPECT_EQ(ReadHostFile(state / "registry.txt"), "not a registry\n");
+        EXPECT_FALSE(fs::exists(state / "registry.txt.new"));
     }
 }
 

@@ -26,8 +26,10 @@ bool has_active_drivers() {
     return true;
 }
 
-// Makes the folders of the path that are missing; answers those it made, the deepest first.
-std::vector<std::filesystem::path> make_missing_folders(const std::filesystem::path& folder) {
+// Makes the folders of the path that are missing; answers those it made, the deepest first. A
+// folder that cannot be made leaves its reason in *refused, naming the folder it was to go in.
+std::vector<std::filesystem::path> make_missing_folders(const std::filesystem::path& folder,
+                                                        std::string* refused) {
     std::vector<std::filesystem::path> missing;
     std::error_code ec;
     for (auto at = folder; !at.empty() && !std::filesystem::exists(at, ec) && !ec;
@@ -38,9 +40,17 @@ std::vector<std::filesystem::path> make_missing_folders(const std::filesystem::p
     }
     std::vector<std::filesystem::path> made;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!std::filesystem::create_directory(*it, ec) || ec)
+        bool created = std::filesystem::create_directory(*it, ec);
+        if (ec) {
+            bool denied = ec == std::errc::permission_denied ||
+                          ec == std::errc::operation_not_permitted ||
+                          ec == std::errc::read_only_file_system;
+            *refused = denied ? "the folder " + it->parent_path().string() + " can't be written"
+                              : "cannot make the folder " + it->string() + ": " + ec.message();
             break;
-        made.insert(made.begin(), *it);
+        }
+        if (created)
+            made.insert(made.begin(), *it);
     }
     return made;
 }
@@ -75,9 +85,9 @@ bool prepare_ir_output(const std::filesystem::path& path, std::string* error) {
     // "out/" names a folder, whether or not it exists yet.
     if (!path.has_filename())
         return refuse("it names a folder");
-    std::vector<std::filesystem::path> made = make_missing_folders(path.parent_path());
     std::string reason;
-    if (infrared::set_output_file(path, &reason))
+    std::vector<std::filesystem::path> made = make_missing_folders(path.parent_path(), &reason);
+    if (reason.empty() && infrared::set_output_file(path, &reason))
         return true;
     // A refused path leaves nothing behind.
     std::error_code ec;
@@ -95,11 +105,12 @@ bool start_standard_handheld(const StandardHandheld& handheld, std::string* erro
     std::string reason;
     std::string kept_as;
     if (!registry::load(&reason, &kept_as)) {
-        // A registry file that could not be read and is kept aside loses nothing when the
-        // handheld starts afresh: its drivers and keys are seeded below as on a first start.
-        if (kept_as.empty())
-            return fail(error, "the device root's registry cannot be read: " + reason);
-        std::cerr << "registry: " << reason << "; starting with a fresh registry\n";
+        // A registry file that could not be read loses nothing when the handheld starts afresh:
+        // its drivers and keys are seeded below as on a first start. One that could not be kept
+        // aside is not written over: the fresh registry then lives in memory only.
+        std::cerr << "registry: " << reason << "; starting with a fresh registry"
+                  << (kept_as.empty() ? " kept in memory only (changes are not saved)" : "")
+                  << "\n";
     }
     if (!has_active_drivers()) {
         if (!registry::load_text(standard_drivers_registry_text(), &reason))

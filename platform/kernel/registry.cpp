@@ -30,6 +30,9 @@ constexpr char kFileName[] = "registry.txt";
 struct Registry {
     KernelMutex lock;
     Tree tree;
+    // An unreadable registry file that could not be kept aside: the registry lives in memory
+    // until the next load, so that no save writes over what may still be rescued from it.
+    fs::path unsaved_file;
 };
 
 Registry& the_registry() {
@@ -56,7 +59,7 @@ fs::path registry_file() {
 bool save_locked(const Registry& r) {
     lock_probe::inside(lock_probe::Table::registry);
     fs::path file = registry_file();
-    if (file.empty())
+    if (file.empty() || file == r.unsaved_file)
         return false;
     return write_file_atomically(file, registry_tree::write_text(r.tree));
 }
@@ -413,8 +416,13 @@ bool load(std::string* error, std::string* kept_as) {
             *kept_as = aside.string();
         if (error) {
             *error = "cannot read " + file.string();
-            if (!aside.empty())
-                *error += "; kept as " + aside.string();
+            *error += aside.empty() ? "; it cannot be kept aside and is left as it is"
+                                    : "; kept as " + aside.string();
+        }
+        if (aside.empty()) {
+            auto& r = the_registry();
+            std::lock_guard guard(r.lock);
+            r.unsaved_file = file;
         }
         return false;
     }
@@ -441,6 +449,7 @@ void reset() {
     for (auto& root : r.tree.roots)
         registry_tree::mark_deleted(*root);
     r.tree = Tree();
+    r.unsaved_file.clear();
 }
 
 } // namespace handheld::registry

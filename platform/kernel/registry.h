@@ -108,11 +108,12 @@ std::string to_text();
 // damaged line is left out and reported on standard error (*error names the first). False when
 // the file cannot be read or holds nothing but damaged lines: it is then renamed aside (suffix
 // ".unreadable", then ".unreadable-2" and on beside earlier ones) before anything can be written
-// over it, the registry is empty, and *kept_as (when given) receives the name it went to (empty
-// when it could not be moved).
+// over it, the registry is empty, and *kept_as (when given) receives the name it went to. When it
+// cannot be moved (*kept_as empty) it stays as it is: the registry is then kept in memory only,
+// and nothing is written to the file until the next load or reset.
 bool load(std::string* error = nullptr, std::string* kept_as = nullptr);
 // Writes the device root's file now (it is also written after every change). False when there is
-// no device root or the write failed.
+// no device root, the registry is kept in memory only, or the write failed.
 bool save();
 // Empties the registry (the four roots stay) without touching any file.
 void reset();

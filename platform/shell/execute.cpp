@@ -38,14 +38,18 @@ std::wstring text(LPCWSTR value) {
 // The desktop program's user asked for something to be shown and would otherwise see nothing;
 // a missing file is named by its place on the host, where the user can put it back.
 void say_refusal(const Launch& launch, const Refusal& refusal) {
+    if (!refusal.host_path.empty()) {
+        const char* what = is_help_viewer(launch.file) ? "no help page" : "nothing";
+        std::fprintf(stderr, "%s: there is %s to show: the file %s does not exist\n",
+                     program_invocation_short_name, what, refusal.host_path.c_str());
+        return;
+    }
     std::wstring what =
         launch.parameters.empty() ? launch.file : launch.file + L" " + launch.parameters;
     std::string why = refusal.error == ERROR_FILE_NOT_FOUND   ? "the file does not exist"
                       : refusal.error == ERROR_PATH_NOT_FOUND ? "the folder does not exist"
                       : refusal.error == ERROR_NO_ASSOCIATION ? "nothing here opens it"
                                                               : "it is not allowed";
-    if (!refusal.host_path.empty())
-        why = "the file " + refusal.host_path + " does not exist";
     std::fprintf(stderr, "%s: the viewer is not started for %s: %s\n",
                  program_invocation_short_name, handheld::to_utf8(what).c_str(), why.c_str());
 }

@@ -65,6 +65,10 @@ bool is_safe_link(std::wstring_view text) {
     return host_start < text.size() && text[host_start] != L'/';
 }
 
+bool is_help_viewer(std::wstring_view program) {
+    return program_name(trim(program)) == u"PEGHELP.EXE";
+}
+
 bool names_program(std::wstring_view file) {
     std::u16string name = upper(trim(file));
     return name.find(u"://") == std::u16string::npos && name.size() > 4 &&
@@ -95,7 +99,7 @@ LaunchTarget resolve_program(std::wstring_view program, std::wstring_view parame
             return Refusal{ERROR_FILE_NOT_FOUND};
         return resolve_document(parameters);
     }
-    if (name == u"PEGHELP.EXE") {
+    if (is_help_viewer(program)) {
         if (starts_with_ignoring_case(parameters, u"FILE:"))
             parameters.remove_prefix(5);
         if (parameters.empty())

@@ -27,6 +27,8 @@ using LaunchTarget = std::variant<ViewerTarget, Refusal>;
 LaunchTarget resolve_program(std::wstring_view program, std::wstring_view parameters);
 // A document or a link (ShellExecuteEx of something that is not a program).
 LaunchTarget resolve_document(std::wstring_view document);
+// Whether the program is the help viewer ("peghelp.exe", with or without its extension or folder).
+bool is_help_viewer(std::wstring_view program);
 // Whether the file names a program (ends with ".exe" and is no link).
 bool names_program(std::wstring_view file);
 // An http or https link without blanks or control characters, of a sane length.

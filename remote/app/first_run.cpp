@@ -12,6 +12,7 @@
 #include "remote/app/language_parser.h"
 #include "remote/app/module_paths.h"
 #include "remote/model/button_layout.h"
+#include "remote/model/damaged_copy.h"
 #include "remote/model/replacing_file.h"
 #include "remote/model/whole_file.h"
 
@@ -79,25 +80,6 @@ bool IsSameLanguage(const std::vector<LanguageEntry>& installed,
     return shared > 0 && same * 2 > shared;
 }
 
-// A language file left by an older program in its own language is replaced by the one it
-// carries now, whose texts the program's messages are written for; another language's file, or
-// one that cannot be read as a language file, is kept.
-void UpdateLanguageFile(const CString& folder) {
-    const BYTE* bytes = nullptr;
-    DWORD size = 0;
-    std::vector<BYTE> installed;
-    const CString path = folder + L"ZirkRemote.lng";
-    if (!ProgramResource(kLanguageResourceType, MAKEINTRESOURCEW(kEnglishLanguageId), &bytes,
-                         &size) ||
-        !ReadWholeFile(path, installed))
-        return;
-    if (installed.size() == size && std::equal(installed.begin(), installed.end(), bytes))
-        return;
-    if (IsSameLanguage(ParseLanguageFile(installed.data(), installed.size()),
-                       ParseLanguageFile(bytes, size)))
-        WriteWholeFile(path, bytes, size);
-}
-
 // The About form's skin travels inside the program: its file names, one a line, in the text
 // resource SKINFILES 1, and each file as a resource of the type SKIN named by its file name.
 BOOL InstallSkin(const CString& folder) {
@@ -149,16 +131,36 @@ BOOL InstallDevice(const CString& devices, const CString& name, LONG kind) {
 
 } // namespace
 
+CString UpdateLanguageFile() {
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    std::vector<BYTE> installed;
+    const CString path = GetModuleFolder() + L"ZirkRemote.lng";
+    if (!ProgramResource(kLanguageResourceType, MAKEINTRESOURCEW(kEnglishLanguageId), &bytes,
+                         &size) ||
+        !ReadWholeFile(path, installed))
+        return CString();
+    if (installed.size() == size && std::equal(installed.begin(), installed.end(), bytes))
+        return CString();
+    if (!IsSameLanguage(ParseLanguageFile(installed.data(), installed.size()),
+                        ParseLanguageFile(bytes, size)))
+        return CString();
+    // The file may hold the user's own edits or a translation begun: its bytes go beside it
+    // first, and without a copy it stays, since its texts still serve.
+    CString kept = KeepCopyBeside(path, L".replaced");
+    if (kept.IsEmpty() || !WriteWholeFile(path, bytes, size))
+        return CString();
+    return kept;
+}
+
 BOOL InstallOnFirstStart(CString* error) {
     CString folder = GetModuleFolder();
     if (folder.IsEmpty())
         return Fail(error, L"the program folder is unknown");
     if (FolderExists(folder.Left(folder.GetLength() - 1))) {
         // A program folder installed before the help page came with the program gets it now;
-        // Help without it shows nothing, which is no reason to refuse the start. Nor is a
-        // language file that cannot be brought up to date: its texts still serve.
+        // Help without it shows nothing, which is no reason to refuse the start.
         InstallHelpFile();
-        UpdateLanguageFile(folder);
         return TRUE;
     }
     CString devices = folder + L"Devices\\";

@@ -3,7 +3,9 @@
 #include "driver/Tarvel.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/file.h"
+#include "platform/kernel/files.h"
 #include "remote/app/damage_messages.h"
+#include "remote/app/first_run.h"
 #include "remote/app/language_table.h"
 #include "remote/app/module_paths.h"
 #include "remote/app/trace_log.h"
@@ -39,14 +41,24 @@ CString CQuilApp::ConfigurationPath() const {
     return GetModuleFolder() + m_configFileName;
 }
 
+void CQuilApp::LoadLanguageFile() {
+    CString kept = UpdateLanguageFile();
+    CLanguageTable::GetInstance().Load(GetModuleFolder() + L"\\ZirkRemote.lng");
+    if (!kept.IsEmpty())
+        Tell(DamagedFileMessage(L"WAR_30", L"The language file was replaced by the program's own:",
+                                L"ZirkRemote.lng", kept));
+}
+
 void CQuilApp::LoadConfiguration() {
     CString path = ConfigurationPath();
     RestoreInterruptedReplace(path);
     m_configurationUnkept = FALSE;
     {
         CFile file;
-        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+            RefuseUnopenableConfiguration(path);
             return;
+        }
         CArchive ar(&file, CArchive::load, 4096);
         m_devices.Serialize(ar);
     }
@@ -60,8 +72,31 @@ void CQuilApp::LoadConfiguration() {
                             m_configFileName, kept));
 }
 
+void CQuilApp::RefuseUnopenableConfiguration(const CString& path) {
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return; // none yet: the devices are chosen as on a first start
+    // What stands there may hold the user's settings, or is no file at all: it is never written
+    // over, and the program runs on with the devices chosen now.
+    m_configurationUnkept = TRUE;
+    const CLanguageTable& texts = CLanguageTable::GetInstance();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        Tell(CString(texts.Lookup(L"WAR_31", L"The settings can't be read:")) + L"\n" +
+             m_configFileName + L"\n" +
+             texts.Lookup(L"WAR_32", L"A folder stands in its place: changes to the settings "
+                                     L"are not saved."));
+        return;
+    }
+    Tell(
+        DamagedFileMessage(L"WAR_31", L"The settings can't be read:", m_configFileName, CString()));
+}
+
 void CQuilApp::SaveConfiguration() {
-    if (!m_configurationUnkept && StoreToFile(m_devices, ConfigurationPath()))
+    // A configuration that must not be written over was told at start-up, with its changes
+    // not being saved.
+    if (m_configurationUnkept)
+        return;
+    if (StoreToFile(m_devices, ConfigurationPath()))
         return;
     Tell(CLanguageTable::GetInstance().Lookup(L"WAR_26",
                                               L"The configuration file can't be written."));

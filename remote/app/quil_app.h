@@ -32,7 +32,9 @@ class CQuilApp : public CWinApp {
     // Reads "ZirkRemote.cfg" from the program folder into the device set; without the file the
     // set keeps what it holds. A file read only in part keeps its bytes beside it (as
     // "ZirkRemote.cfg.damaged", or a new name beside earlier copies) and the user is told; when
-    // no copy can be made, the file is never written over.
+    // no copy can be made, the file is never written over. A file that is there but cannot be
+    // opened, or a folder in its place, is told once and never written over; the set keeps what
+    // it holds.
     void LoadConfiguration();
 
     // Opens the current device's file ("Devices\<name>.qdv", else ".ccf"); when neither file
@@ -81,13 +83,20 @@ class CQuilApp : public CWinApp {
     BOOL WasNoDeviceChosen() const { return m_noDeviceChosen; }
 
   private:
+    // Brings the language file up to date (see UpdateLanguageFile) and loads it into the language
+    // table; a file replaced is told once, naming the copy its bytes are kept in.
+    void LoadLanguageFile();
     // Ends and waits for every thread the program started that still runs (the hints, the
     // voice listener), so that none outlives the program, and closes a main window a quit left
     // standing; no hint starts after it.
     void EndThreads();
     // Writes the whole device set to the configuration file; a file that cannot be written
-    // leaves the previous one in place, and the user is told.
+    // leaves the previous one in place, and the user is told. A configuration that must not be
+    // written over (told at start-up) is left alone.
     void SaveConfiguration();
+    // After the configuration could not be opened: when something stands at its path, tells the
+    // user and keeps it from being written over.
+    void RefuseUnopenableConfiguration(const CString& path);
     CString ConfigurationPath() const;
     // Runs "Select device"; TRUE when the user confirmed it.
     BOOL RunSelectDevice();
@@ -117,7 +126,8 @@ class CQuilApp : public CWinApp {
 
     CString m_configFileName;
     CDeviceSet m_devices;
-    // The configuration was read only in part and no copy of it could be made.
+    // The configuration must not be written over: it was read only in part and no copy of it
+    // could be made, or it could not be opened at all.
     BOOL m_configurationUnkept = FALSE;
     BOOL m_started = FALSE;
     BOOL m_noDeviceChosen = FALSE;

@@ -55,7 +55,7 @@ BOOL CQuilApp::InitInstance() {
     m_ending = FALSE;
     m_started = FALSE;
     m_noDeviceChosen = FALSE;
-    CLanguageTable::GetInstance().Load(GetModuleFolder() + L"\\ZirkRemote.lng");
+    LoadLanguageFile();
     SHFullScreen(GetForegroundWindow(), SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
     SetRegistryKey(L"Zirk");
     LoadStdProfileSettings(4);

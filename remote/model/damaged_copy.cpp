@@ -7,25 +7,22 @@
 #include "platform/kernel/kept_copy_name.h"
 #include "remote/model/whole_file.h"
 
-namespace {
-
-constexpr wchar_t kDamagedEnding[] = L".damaged";
-
-} // namespace
-
-CString KeepDamagedCopy(const CString& path) {
-    std::vector<BYTE> damaged;
-    if (!ReadWholeFile(path, damaged))
+CString KeepCopyBeside(const CString& path, LPCTSTR ending) {
+    std::vector<BYTE> bytes;
+    if (!ReadWholeFile(path, bytes))
         return CString();
     for (int n = 1; n <= handheld::kMostKeptCopies; ++n) {
-        CString kept = path + handheld::kept_copy_ending(kDamagedEnding, n).c_str();
+        CString kept = path + handheld::kept_copy_ending(ending, n).c_str();
         if (GetFileAttributesW(kept) == INVALID_FILE_ATTRIBUTES)
-            return WriteWholeFile(kept, damaged.data(), static_cast<UINT>(damaged.size()))
-                       ? kept
-                       : CString();
+            return WriteWholeFile(kept, bytes.data(), static_cast<UINT>(bytes.size())) ? kept
+                                                                                       : CString();
         std::vector<BYTE> copy;
-        if (ReadWholeFile(kept, copy) && copy == damaged)
+        if (ReadWholeFile(kept, copy) && copy == bytes)
             return kept;
     }
     return CString();
+}
+
+CString KeepDamagedCopy(const CString& path) {
+    return KeepCopyBeside(path, L".damaged");
 }

@@ -161,6 +161,23 @@ TEST_F(ExecuteTest, CreateProcessStartsTheHelpViewer) {
     EXPECT_TRUE(record[1].accepted);
 }
 
+// Help on the desktop without its page says where the page belongs on the host, where the user
+// can put it back; the viewer's command line means nothing to the user.
+TEST_F(ExecuteTest, AMissingHelpPageIsNamedByItsPlaceOnTheHost) {
+    device_.write_file(L"\\Windows\\Other.htm", "<html></html>"); // the folder is there
+    set_open_on_host(true);
+    ::testing::internal::CaptureStderr();
+    wchar_t command_line[] = L"file:ZirkRemote.htm";
+    EXPECT_FALSE(CreateProcessW(L"peghelp.exe", command_line, nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, nullptr, nullptr));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    set_open_on_host(false);
+    EXPECT_EQ(said, std::string(program_invocation_short_name) +
+                        ": there is no help page to show: the file " +
+                        device_.host_path(L"\\Windows\\ZirkRemote.htm").string() +
+                        " does not exist\n");
+}
+
 // The viewer gets exactly one argument, untouched, and nothing in it reaches a shell.
 TEST_F(ExecuteTest, TheHostViewerGetsOneArgumentWithoutAShell) {
     fs::path bin = device_.root().parent_path() /
