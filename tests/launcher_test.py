@@ -132,6 +132,25 @@ with tempfile.TemporaryDirectory() as temp:
         result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', path)
         check(result.returncode == 0 and result.stderr == '',
               '%s is refused at start: %d %r' % (what, result.returncode, result.stderr))
+    # A recording whose writing stopped inside a line is refused, not taken in part.
+    with open(bad_input, 'w') as f:
+        f.write('pulse 9000\nspace 4500\npulse 56')
+    result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', bad_input)
+    check(result.returncode == 1 and 'is cut short: its last line (line 3, "pulse 56") has no '
+          'end of line' in result.stderr, 'a cut recording is not refused clearly: ' +
+          result.stderr)
+    # A binary file's bytes reach the terminal as text: what is not UTF-8 is shown as U+FFFD.
+    with open(bad_input, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\xff\xfe\x9b[31m')
+    raw = subprocess.run([program, '--root', root, '--headless', '--quit-after', '0.2',
+                          '--ir-input', bad_input], capture_output=True, timeout=60)
+    try:
+        said = raw.stderr.decode('utf-8')
+    except UnicodeDecodeError:
+        said = None
+    check(raw.returncode == 1 and said is not None and
+          'it holds no pulse (its first line reads "\ufffdPNG")' in said,
+          'a binary infrared input is not said as text: %d %r' % (raw.returncode, raw.stderr))
     not_a_folder = os.path.join(temp, 'file')
     open(not_a_folder, 'w').close()
     result = run('--root', not_a_folder, '--headless', '--quit-after', '0.2')

@@ -2,8 +2,11 @@
 // recording file, read afresh at each learn, and the user writes the next recording to it between
 // two learns. What each button sends is read back by decoders written from the protocols.
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "driver/tests/lirc_remote.h"
 #include "platform/hardware/infrared.h"
@@ -20,6 +23,8 @@ namespace ir = handheld::infrared;
 
 const std::filesystem::path kRc5Remote = "/usr/share/lirc/remotes/generic/RC-5.conf";
 const std::filesystem::path kWholeFrameNecRemote = "/usr/share/lirc/remotes/generic/NEC.conf";
+
+using namespace std::chrono_literals;
 
 // The receiver's "1", "2" and "3" in portrait.
 constexpr POINT kKeyOne{24, 45}, kKeyTwo{71, 45}, kKeyThree{118, 45};
@@ -137,6 +142,77 @@ TEST_F(LearnInOneSitting, AFileMissingOrNotDurationsAtALearnIsSaidAndTheNextLear
     EXPECT_TRUE(Sent(kKeyTwo).empty()) << "a learn that heard nothing left a code";
     EXPECT_EQ(DecodeNecFrames(Sent(kKeyThree)), std::vector<uint32_t>{NecExpected(nec_, "KEY_3")});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Exit());
+}
+
+// The text as a capture tool writing to a file puts it there: its header and first entries, then
+// blocks of about `size` bytes as its buffer fills, each cut anywhere in a line. None ends on a
+// line's end, where a recording still being written would look whole.
+std::vector<std::string> Blocks(const std::string& text, size_t first, size_t size) {
+    std::vector<std::string> blocks;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + (blocks.empty() ? first : size));
+        if (end < text.size() && text[end - 1] == '\n')
+            ++end;
+        blocks.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return blocks;
+}
+
+// A capture tool still writing at the tap: the learn hears the recording once the file has
+// stopped changing, whole; one whose writing stopped inside a line is refused in one line. A
+// part of it is never learned.
+TEST_F(LearnInOneSitting, ARecordingStillBeingWrittenIsLearnedWholeOrRefusedInOneLine) {
+    ChooseFromMenu(L"Learning mode");
+    const std::string recording =
+        kCaptureHeader + Lines(tarvel_test::Frame(nec_, NecKeyCode(nec_, "KEY_4")));
+    // The first block ends inside the sixth duration.
+    const std::vector<std::string> blocks = Blocks(recording, std::strlen(kCaptureHeader) + 56, 32);
+    ASSERT_GE(blocks.size(), 20u);
+    // The tool has started: the file is rewritten from its start, its first block is there.
+    Record(blocks.front());
+    std::thread writer([this, &blocks] {
+        for (size_t i = 1; i < blocks.size(); ++i) {
+            std::this_thread::sleep_for(50ms);
+            std::ofstream(recording_, std::ios::app) << blocks[i];
+        }
+    });
+    testing::internal::CaptureStderr();
+    Tap(kKeyOne);
+    std::string said = testing::internal::GetCapturedStderr();
+    writer.join();
+    ChooseFromMenu(L"Normal mode");
+
+    std::vector<int32_t> sent = Sent(kKeyOne);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    if (sent.empty()) {
+        bool cut = said.find("-ir.txt is cut short: its last line") != std::string::npos;
+        bool unsettled = said.find("-ir.txt is still being written") != std::string::npos;
+        EXPECT_TRUE(cut || unsettled) << said;
+        EXPECT_NE(said.find(": this learn hears nothing"), std::string::npos) << said;
+    } else {
+        EXPECT_NE(said.find("skipped 1 line before the first pulse/space line"), std::string::npos)
+            << said;
+        EXPECT_EQ(DecodeNecFrames(sent), std::vector<uint32_t>{NecExpected(nec_, "KEY_4")})
+            << handheld::mode2::format(sent);
+    }
+    EXPECT_TRUE(Exit());
+}
+
+// An editor's byte-order mark before the first line is no header line: the recording is learned
+// whole, its first mark with it, and nothing is said.
+TEST_F(LearnInOneSitting, ARecordingThatStartsWithAByteOrderMarkIsLearnedWhole) {
+    ChooseFromMenu(L"Learning mode");
+    Record("\xEF\xBB\xBF" + Lines(tarvel_test::Frame(nec_, NecKeyCode(nec_, "KEY_5"))));
+    testing::internal::CaptureStderr();
+    Tap(kKeyOne);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ChooseFromMenu(L"Normal mode");
+
+    auto sent = Sent(kKeyOne);
+    EXPECT_EQ(DecodeNecFrames(sent), std::vector<uint32_t>{NecExpected(nec_, "KEY_5")})
+        << handheld::mode2::format(sent);
     EXPECT_TRUE(Exit());
 }
 

@@ -82,8 +82,11 @@ void InfraredLink::receiver_polled(int64_t now) {
     // hears its own recording alone, as each press of a remote is its own.
     std::vector<int32_t> entries =
         learn_input_file_.empty() ? learn_input_ : read_learn_input_file();
-    learn_playing_ = entries.empty() ? ReceiverSchedule()
-                                     : ReceiverSchedule(entries, learn_carrier_hz_, now + lead_ns);
+    // The file may take a while to settle on the host; the handheld's clock may have moved
+    // meanwhile (by other threads), and the signal must not start in the past.
+    int64_t start = std::max(now, clock::now_ns()) + lead_ns;
+    learn_playing_ =
+        entries.empty() ? ReceiverSchedule() : ReceiverSchedule(entries, learn_carrier_hz_, start);
 }
 
 std::vector<int32_t> InfraredLink::read_learn_input_file() const {

@@ -1,17 +1,20 @@
 #include "platform/hardware/learn_input.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
-
 #include "platform/hardware/mode2.h"
+#include "platform/hardware/settled_file.h"
 
 namespace handheld::infrared {
 namespace {
 
 // Far beyond the longest useful recording: a learn keeps 200 entries, and a line is short.
 constexpr std::uintmax_t kLongestFile = 1 << 20;
+
+// A capture tool writes a press as it hears it; the longest pause inside one press is the gap
+// between two frames of a held button (about 110 ms for the common protocols), so a quarter of
+// a second unchanged means the writer is done. A user waits that long after a tap unawares. A
+// file still changing after two seconds is being written by something that does not stop (a
+// capture left running): the learn is not kept waiting, and the screen not frozen, for longer.
+constexpr FileSettling kSettling{std::chrono::milliseconds(250), std::chrono::seconds(2)};
 
 LearnInput refused(std::string problem, bool missing = false) {
     LearnInput input;
@@ -30,36 +33,34 @@ std::string said_skipped(const mode2::Recording& recording) {
            "\")";
 }
 
+std::string said_unread(const SettledFile& file) {
+    switch (file.outcome) {
+    case SettledFile::Outcome::missing:
+        return "does not exist";
+    case SettledFile::Outcome::folder:
+        return "is a folder";
+    case SettledFile::Outcome::too_long:
+        return "is too long for a recording (more than 1 MiB)";
+    case SettledFile::Outcome::unsettled:
+        return "is still being written: it kept changing for " +
+               std::to_string(kSettling.limit.count() / 1000) + " seconds";
+    case SettledFile::Outcome::unreadable:
+    case SettledFile::Outcome::read:
+        break;
+    }
+    return "cannot be read: " + file.reason;
+}
+
 } // namespace
 
 LearnInput read_learn_input(const std::filesystem::path& host_path) {
-    std::error_code ec;
-    auto status = std::filesystem::status(host_path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return refused("does not exist", true);
-    if (status.type() == std::filesystem::file_type::directory)
-        return refused("is a folder");
-    if (!ec && std::filesystem::is_regular_file(status) &&
-        std::filesystem::file_size(host_path, ec) > kLongestFile && !ec)
-        return refused("is too long for a recording (more than 1 MiB)");
-    errno = 0;
-    std::ifstream in(host_path, std::ios::binary);
-    if (!in)
-        return refused(std::string("cannot be read: ") +
-                       (errno ? std::strerror(errno) : "it cannot be opened"));
-    std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > kLongestFile)
-            return refused("is too long for a recording (more than 1 MiB)");
-    }
-    if (in.bad())
-        return refused("cannot be read");
-    std::string why;
-    auto recording = mode2::parse_recording(text, &why);
+    SettledFile file = read_settled_file(host_path, kLongestFile, kSettling);
+    if (file.outcome != SettledFile::Outcome::read)
+        return refused(said_unread(file), file.outcome == SettledFile::Outcome::missing);
+    mode2::RecordingFault fault;
+    auto recording = mode2::parse_recording(file.text, &fault);
     if (!recording)
-        return refused("is not pulse/space text: " + why);
+        return refused((fault.cut ? "is cut short: " : "is not pulse/space text: ") + fault.text);
     LearnInput input;
     input.entries = std::move(recording->entries);
     input.note = said_skipped(*recording);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/kernel/unicode.h"
+
 namespace handheld::mode2 {
 namespace {
 
@@ -47,18 +49,23 @@ std::optional<int32_t> parse_line(std::string_view line) {
     return std::nullopt;
 }
 
-// Hands each line that is neither blank nor a comment to `use` with its 1-based number, until
-// `use` answers false.
+// Hands each line that is neither blank nor a comment to `use` with its 1-based number and
+// whether its end of line is there, until `use` answers false. A byte-order mark, which some
+// editors put before the first line of a UTF-8 file, is no part of that line.
 template <typename Use> bool for_each_line(std::string_view text, Use use) {
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.starts_with(byte_order_mark))
+        text.remove_prefix(byte_order_mark.size());
     size_t number = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
+        bool ended = end != std::string_view::npos;
         std::string_view line = trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        text = ended ? text.substr(end + 1) : std::string_view();
         ++number;
         if (line.empty() || line.front() == '#')
             continue;
-        if (!use(line, number))
+        if (!use(line, number, ended))
             return false;
     }
     return true;
@@ -73,7 +80,7 @@ bool names_duration(std::string_view line) {
 
 std::optional<std::vector<int32_t>> parse(std::string_view text) {
     std::vector<int32_t> entries;
-    bool whole = for_each_line(text, [&entries](std::string_view line, size_t) {
+    bool whole = for_each_line(text, [&entries](std::string_view line, size_t, bool) {
         auto entry = parse_line(line);
         if (!entry)
             return false;
@@ -87,21 +94,29 @@ std::optional<std::vector<int32_t>> parse(std::string_view text) {
     return entries;
 }
 
-std::optional<Recording> parse_recording(std::string_view text, std::string* error) {
+std::optional<Recording> parse_recording(std::string_view text, RecordingFault* fault) {
     Recording recording;
     bool seen_duration = false;
-    std::string fault;
-    bool whole = for_each_line(text, [&](std::string_view line, size_t number) {
+    RecordingFault found;
+    bool whole = for_each_line(text, [&](std::string_view line, size_t number, bool ended) {
         if (!seen_duration && !names_duration(line)) {
             if (recording.skipped_lines++ == 0)
                 recording.first_skipped = shown_line(line);
             return true;
         }
         seen_duration = true;
+        // A capture tool ends every line it writes: a last line without its end is where the
+        // writing stopped, and its number may have lost digits ("pulse 5" of "pulse 560").
+        if (!ended) {
+            found.cut = true;
+            found.text = "its last line (line " + std::to_string(number) + ", \"" +
+                         shown_line(line) + "\") has no end of line";
+            return false;
+        }
         auto entry = parse_line(line);
         if (!entry) {
-            fault = "line " + std::to_string(number) +
-                    " is neither \"pulse N\" nor \"space N\": \"" + shown_line(line) + "\"";
+            found.text = "line " + std::to_string(number) +
+                         " is neither \"pulse N\" nor \"space N\": \"" + shown_line(line) + "\"";
             return false;
         }
         // Silence before the first pulse is the time the tool waited, not part of the signal:
@@ -111,26 +126,40 @@ std::optional<Recording> parse_recording(std::string_view text, std::string* err
         return true;
     });
     if (whole && recording.entries.empty()) {
-        fault = "it holds no pulse";
+        found.text = "it holds no pulse";
         if (recording.skipped_lines)
-            fault += " (its first line reads \"" + recording.first_skipped + "\")";
+            found.text += " (its first line reads \"" + recording.first_skipped + "\")";
     }
-    if (!fault.empty()) {
-        if (error)
-            *error = std::move(fault);
+    if (!found.text.empty()) {
+        if (fault)
+            *fault = std::move(found);
         return std::nullopt;
     }
     return recording;
 }
 
 std::string shown_line(std::string_view line) {
-    constexpr size_t longest = 60;
-    std::string shown;
-    for (char c : line.substr(0, longest))
-        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    if (line.size() > longest)
-        shown += "...";
-    return shown;
+    constexpr size_t longest = 60; // characters
+    // Bytes that are no UTF-8 (a binary file) become U+FFFD, as in every text the platform
+    // converts, so what reaches a terminal is text.
+    std::u16string units = utf16_from_utf8(line);
+    std::u16string shown;
+    size_t characters = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (characters == longest) {
+            shown += u"...";
+            break;
+        }
+        char16_t unit = units[i];
+        bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
+                    units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        bool control = unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+        shown += control ? u'?' : unit;
+        if (pair)
+            shown += units[++i];
+        ++characters;
+    }
+    return to_utf8(shown);
 }
 
 std::string format_entry(int32_t entry) {

@@ -12,9 +12,9 @@
 
 namespace handheld::mode2 {
 
-// Parses the text. Blank lines and lines starting with '#' are skipped; "timeout N" counts as a
-// space; a zero-length pulse or space is no entry. Any other line, or a number above 2^31-1,
-// makes the whole text invalid (nullopt).
+// Parses the text. A UTF-8 byte-order mark at its start is skipped. Blank lines and lines starting
+// with '#' are skipped; "timeout N" counts as a space; a zero-length pulse or space is no entry.
+// Any other line, or a number above 2^31-1, makes the whole text invalid (nullopt).
 std::optional<std::vector<int32_t>> parse(std::string_view text);
 
 // A signal as a capture tool saved it, read for the receiver to play.
@@ -26,15 +26,23 @@ struct Recording {
     std::string first_skipped;
 };
 
+// Why a text is no recording, naming the line and its number.
+struct RecordingFault {
+    // The text stops inside its signal: its last line has no end of line (a writer still at it,
+    // or one that was stopped).
+    bool cut = false;
+    std::string text;
+};
+
 // Reads the text as parse does, except that the lines before the first line whose word is
 // `pulse` or `space` are skipped and counted (blank and '#' lines are skipped without a count),
 // and that spaces before the first pulse are left out: the signal starts with its first pulse.
-// Nothing (with the reason in *error, naming the line and its number) when a later line is no
-// duration, a `pulse`/`space` line is malformed, or the text holds no pulse of any length.
-std::optional<Recording> parse_recording(std::string_view text, std::string* error = nullptr);
+// Nothing (with the reason in *fault) when a later line is no duration, a `pulse`/`space` line
+// is malformed or has no end of line, or the text holds no pulse of any length.
+std::optional<Recording> parse_recording(std::string_view text, RecordingFault* fault = nullptr);
 
-// A line of outside text fit for a one-line message: cut to a sane length, control characters
-// shown as '?'.
+// A line of outside text fit for a one-line message: cut to a sane length (60 characters), bytes
+// that are no UTF-8 shown as U+FFFD, control characters as '?'.
 std::string shown_line(std::string_view line);
 
 // One line per entry, each ending with '\n'; a 0 entry (neither pulse nor space) writes nothing.

@@ -1,8 +1,10 @@
 // The infrared link's outside faces: the mode2 output file, the learn input file, played
 // signals, clearing.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/hardware/learn_input.h"
 #include "platform/hardware/tests/hardware_fixture.h"
@@ -146,6 +148,9 @@ TEST_F(InfraredLink, TheLearnInputFileIsReadAtEachListening) {
         {"pulse 100\nnot a duration\n", 0,
          " is not pulse/space text: line 2 is neither \"pulse N\" nor \"space N\": \"not a "
          "duration\": this learn hears nothing\n"},
+        {"pulse 100\nspace 10", 0,
+         " is cut short: its last line (line 2, \"space 10\") has no end of line: this learn "
+         "hears nothing\n"},
         {"pulse 100\n", 4, ""},
     };
     for (const Listening& l : listenings) {
@@ -193,6 +198,26 @@ TEST(LearnInput, AFolderOrAnOverlongFileIsRefusedUnread) {
     input = infrared::read_learn_input(path);
     EXPECT_TRUE(input.missing);
     EXPECT_EQ(input.problem, "does not exist");
+}
+
+// A capture left running at the tap: the learn does not wait for it for ever.
+TEST(LearnInput, AFileThatKeepsChangingIsRefusedAfterTwoSeconds) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("ir-growing-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path, std::ios::trunc) << "pulse 9000\n";
+    std::atomic<bool> stop{false};
+    std::thread capture([&path, &stop] {
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::ofstream(path, std::ios::app) << "space 560\npulse 560\n";
+        }
+    });
+    auto input = infrared::read_learn_input(path);
+    stop = true;
+    capture.join();
+    EXPECT_TRUE(input.entries.empty());
+    EXPECT_EQ(input.problem, "is still being written: it kept changing for 2 seconds");
+    std::filesystem::remove(path);
 }
 
 } // namespace

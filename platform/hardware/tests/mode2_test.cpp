@@ -46,14 +46,15 @@ class Mode2Recording : public ::testing::TestWithParam<RecordingCase> {};
 // first duration a stray line refuses the text, and the refusal names it with its number.
 TEST_P(Mode2Recording, SkipsAHeaderAndNamesTheLineItRefuses) {
     const RecordingCase& c = GetParam();
-    std::string error;
-    auto recording = parse_recording(c.text, &error);
+    RecordingFault fault;
+    auto recording = parse_recording(c.text, &fault);
     if (c.entries.empty()) {
         EXPECT_FALSE(recording) << c.text;
-        EXPECT_EQ(error, c.said) << c.text;
+        EXPECT_EQ(fault.text, c.said) << c.text;
+        EXPECT_EQ(fault.cut, std::string_view(c.said).starts_with("its last line")) << c.text;
         return;
     }
-    ASSERT_TRUE(recording) << c.text << ": " << error;
+    ASSERT_TRUE(recording) << c.text << ": " << fault.text;
     EXPECT_EQ(recording->entries, c.entries);
     EXPECT_EQ(recording->skipped_lines, c.skipped);
     EXPECT_EQ(recording->first_skipped, c.said);
@@ -73,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "Trying device: /dev/lirc0"},
         RecordingCase{"header\x1b[2J\tbell\x07\npulse 5\n", {5}, 1, "header?[2J?bell?"},
+        // An editor's byte-order mark is no part of the first line.
+        RecordingCase{"\xEF\xBB\xBFpulse 9000\nspace 4500\npulse 560\n", {9000, -4500, 560}, 0, ""},
+        RecordingCase{
+            "\xEF\xBB\xBFUsing driver default\npulse 9000\n", {9000}, 1, "Using driver default"},
+        // A last line without its end is where a writer stopped: the recording is cut short.
+        RecordingCase{"pulse 9041\nspace 4723\npulse 546\nspace 52",
+                      {},
+                      0,
+                      "its last line (line 4, \"space 52\") has no end of line"},
+        RecordingCase{"header\npulse 9041\r\nspace 4723\r\npulse 5",
+                      {},
+                      0,
+                      "its last line (line 4, \"pulse 5\") has no end of line"},
+        RecordingCase{"pulse 9041\nspace 4723\n# a comment without its end", {9041, -4723}, 0, ""},
+        RecordingCase{"pulse 9041\nspace 4723\n  \t", {9041, -4723}, 0, ""},
         RecordingCase{"pulse 9000\nUsing driver default\n",
                       {},
                       0,
@@ -95,12 +111,50 @@ INSTANTIATE_TEST_SUITE_P(
                       "on device /dev/lirc0\")"}));
 
 TEST(Mode2Recording, ShowsALongLineCut) {
-    std::string error;
+    RecordingFault fault;
     std::string line(200, 'x');
-    EXPECT_FALSE(parse_recording("pulse 1\n" + line, &error));
-    EXPECT_EQ(error,
+    EXPECT_FALSE(parse_recording("pulse 1\n" + line + "\n", &fault));
+    EXPECT_EQ(fault.text,
               "line 2 is neither \"pulse N\" nor \"space N\": \"" + std::string(60, 'x') + "...\"");
 }
+
+struct ShownCase {
+    std::string line;
+    std::string shown;
+};
+
+class Mode2ShownLine : public ::testing::TestWithParam<ShownCase> {};
+
+// Outside text reaches a one-line message as text a terminal shows as it is: control characters
+// (C0 and C1) as '?', bytes that are no UTF-8 as U+FFFD, a long line cut after 60 characters,
+// never inside one.
+TEST_P(Mode2ShownLine, QuotesOutsideTextAsText) {
+    EXPECT_EQ(shown_line(GetParam().line), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Mode2ShownLine,
+    ::testing::Values(ShownCase{"Using driver default", "Using driver default"},
+                      ShownCase{"bell\x07\x1b[2J\x7f", "bell??[2J?"},
+                      ShownCase{"\x89PNG\r\x1a", "\xEF\xBF\xBDPNG??"},
+                      ShownCase{"Ger\xC3\xA4t \xF0\x9F\x93\xBA", "Ger\xC3\xA4t \xF0\x9F\x93\xBA"},
+                      ShownCase{"cut \xC3", "cut \xEF\xBF\xBD"},
+                      ShownCase{"c1 \xC2\x9B"
+                                "31m",
+                                "c1 ?31m"},
+                      ShownCase{std::string("nul\0byte", 8), "nul?byte"},
+                      ShownCase{[] {
+                                    std::string line;
+                                    for (int i = 0; i < 70; ++i)
+                                        line += "\xC3\xA4";
+                                    return line;
+                                }(),
+                                [] {
+                                    std::string shown;
+                                    for (int i = 0; i < 60; ++i)
+                                        shown += "\xC3\xA4";
+                                    return shown + "...";
+                                }()}));
 
 TEST(Mode2Format, WritesOneLinePerEntryAndParsesBack) {
     std::vector<int32_t> entries{9000, -4500, 560, -1690, 0, -2147483647 - 1};
