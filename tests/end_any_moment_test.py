@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from desktop_display import archive_string, start_xvfb, stop_xvfb
+
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
 SKIPPED = 77
 MOMENTS_MS = (0, 50, 100, 300)
@@ -54,11 +56,6 @@ def check(condition, text):
     if not condition:
         failures.append(text)
     return condition
-
-
-def archive_string(text):
-    data = text.encode('utf-16-le')
-    return struct.pack('<H', len(data)) + data
 
 
 def write_configuration(path, names, current):
@@ -117,21 +114,6 @@ def nec_commands(path):
         else:
             i += 1
     return commands
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
-                             '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = b''
-    while not display.endswith(b'\n'):
-        chunk = os.read(read_fd, 64)
-        if not chunk:
-            break
-        display += chunk
-    xvfb.display_pipe = read_fd
-    return xvfb, ':' + display.decode().strip()
 
 
 class Desktop:
@@ -325,9 +307,7 @@ def main():
                 for failure in failures[before:]:
                     print('%s %d ms after "Listening ..." showed: %s' % (road, moment, failure))
         finally:
-            xvfb.terminate()
-            xvfb.wait()
-            os.close(xvfb.display_pipe)
+            stop_xvfb(xvfb)
     sys.exit(1 if failures else 0)
 
 

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from desktop_display import archive_string, start_xvfb, stop_xvfb
+
 case, program, help_source = sys.argv[1], sys.argv[2], sys.argv[3]
 SKIPPED = 77
 failures = []
@@ -129,9 +131,7 @@ def windowless_driver(temp):
                   'with %s the program does not name the driver: %r' % (driver, result.stderr))
             check(time.monotonic() - started < 15, 'with %s the program ran on' % driver)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
-        os.close(xvfb.display_pipe)
+        stop_xvfb(xvfb)
 
 
 def help_page_installed(temp):
@@ -154,11 +154,6 @@ def help_page_installed(temp):
           'a missing help page is not installed again')
 
 
-def archive_string(text):
-    data = text.encode('utf-16-le')
-    return struct.pack('<H', len(data)) + data
-
-
 def write_quiet_configuration(path, name):
     """One device, current, hints off (a hint window would lie where the mouse clicks)."""
     data = b'QvC\x01' + struct.pack('<HH', 0, 1) + archive_string(name)
@@ -166,23 +161,6 @@ def write_quiet_configuration(path, name):
     data += struct.pack('<I', 0x00C8C8C8) + archive_string('') + struct.pack('<I', 0)
     with open(path, 'wb') as f:
         f.write(data)
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
-                             '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    # The server writes the number and its line end apart, and dies when the second write finds
-    # the pipe closed: read the whole line and keep the pipe open while the server runs.
-    display = b''
-    while not display.endswith(b'\n'):
-        chunk = os.read(read_fd, 64)
-        if not chunk:
-            break
-        display += chunk
-    xvfb.display_pipe = read_fd
-    return xvfb, ':' + display.decode().strip()
 
 
 def xdotool(env, *arguments):
@@ -278,9 +256,7 @@ def help_from_the_menu(temp):
         except subprocess.TimeoutExpired:
             app.kill()
             app.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        os.close(xvfb.display_pipe)
+        stop_xvfb(xvfb)
     stderr = app.stderr.read()
     if failures:
         print('the program said:', stderr, 'after %.1f seconds' % (time.monotonic() - started))
