@@ -198,17 +198,29 @@ TEST_F(MenuCommands, PortItemsNeverMeetOtherCommands) {
     EXPECT_EQ(app_->GetIrPort(), CString(L"COM8:")); // the port stays
 }
 
+// A hint comes in front of the one shown before it, which ends: each shows its own text.
 TEST_F(MenuCommands, EachHintShowsItsOwnText) {
     ASSERT_TRUE(Start());
     app_->ShowHint(L"35");
+    auto first = WaitForHints(driver_, 1);
+    ASSERT_EQ(first.size(), 1u);
+    const std::wstring firstText = EditText(first[0].hwnd);
     app_->ShowHint(L"25");
-    auto hints = WaitForHints(driver_, 2);
-    ASSERT_EQ(hints.size(), 2u);
-    std::set<std::wstring> texts{EditText(hints[0].hwnd), EditText(hints[1].hwnd)};
-    EXPECT_EQ(texts.size(), 2u);
-    EXPECT_TRUE(texts.count(L"Normal mode. Tap a button to send its code. Hold it to repeat."));
-    for (const auto& hint : hints)
-        PostMessageW(hint.hwnd, WM_COMMAND, IDOK, 0);
+    std::vector<handheld::user::WindowInfo> hints;
+    for (int look = 0; look < 400; ++look) {
+        driver_.run_until_idle();
+        hints = HintWindows(driver_);
+        if (hints.size() == 1 && hints[0].hwnd != first[0].hwnd)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(hints.size(), 1u) << "the covered hint did not end";
+    ASSERT_NE(hints[0].hwnd, first[0].hwnd);
+    const std::wstring secondText = EditText(hints[0].hwnd);
+    EXPECT_NE(firstText, secondText);
+    EXPECT_TRUE(firstText == L"Normal mode. Tap a button to send its code. Hold it to repeat." ||
+                secondText == L"Normal mode. Tap a button to send its code. Hold it to repeat.");
+    PostMessageW(hints[0].hwnd, WM_COMMAND, IDOK, 0);
     for (int look = 0; look < 200 && !HintWindows(driver_).empty(); ++look)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
