@@ -20,7 +20,24 @@ constexpr size_t kMaxBufferedSeconds = 10;
 
 std::atomic<bool> use_host{false};
 
+// SDL keeps state of its own (its error text) for every thread that calls it, and gives it back
+// only for the threads it started itself: a thread of ours that called SDL gives it back as it
+// ends, or the state would outlive the thread.
+struct SdlThreadState {
+    bool used = false;
+    ~SdlThreadState() {
+        if (used)
+            SDL_TLSCleanup();
+    }
+};
+thread_local SdlThreadState sdl_thread_state;
+
+void note_sdl_used_here() {
+    sdl_thread_state.used = true;
+}
+
 bool sdl_audio_ready() {
+    note_sdl_used_here();
     static std::once_flag once;
     static bool ready = false;
     std::call_once(once, [] { ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
@@ -42,6 +59,7 @@ class SdlCapture : public CaptureSource {
         : block_(format.nBlockAlign),
           limit_(static_cast<size_t>(format.nAvgBytesPerSec) * kMaxBufferedSeconds) {}
     ~SdlCapture() override {
+        note_sdl_used_here();
         if (device_)
             SDL_CloseAudioDevice(device_);
     }
@@ -133,6 +151,7 @@ bool host_play(const WaveData& wave) {
 }
 
 void host_stop() {
+    note_sdl_used_here();
     std::lock_guard guard(playback_lock);
     if (playback_device) {
         SDL_CloseAudioDevice(playback_device);
