@@ -1,5 +1,5 @@
-"""What the tests of the desktop program as a process share: an Xvfb display of their own, and
-the strings of the handheld's archives (the configuration file)."""
+"""What the tests of the program as a process share: an Xvfb display of their own, and the
+configuration file as its tables lay it out."""
 import os
 import struct
 import subprocess
@@ -8,6 +8,17 @@ import subprocess
 def archive_string(text):
     data = text.encode('utf-16-le')
     return struct.pack('<H', len(data)) + data
+
+
+def write_configuration(path, names, current):
+    """Hints off (a hint window would lie where the mouse clicks), the devices, automatic port."""
+    data = b'QvC\x01' + struct.pack('<HH', 0, len(names)) + archive_string(current)
+    for name in names:
+        data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
+        data += struct.pack('<I', 0x00C8C8C8)
+    data += archive_string('') + struct.pack('<I', 0)
+    with open(path, 'wb') as f:
+        f.write(data)
 
 
 def start_xvfb():

@@ -21,7 +21,7 @@ import sys
 import tempfile
 import time
 
-from desktop_display import archive_string, start_xvfb, stop_xvfb
+from desktop_display import start_xvfb, stop_xvfb, write_configuration
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
 SKIPPED = 77
@@ -56,17 +56,6 @@ def check(condition, text):
     if not condition:
         failures.append(text)
     return condition
-
-
-def write_configuration(path, names, current):
-    """Hints off (a hint window would lie where the mouse clicks), the devices, automatic port."""
-    data = b'QvC\x01' + struct.pack('<HH', 0, len(names)) + archive_string(current)
-    for name in names:
-        data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
-        data += struct.pack('<I', 0x00C8C8C8)
-    data += archive_string('') + struct.pack('<I', 0)
-    with open(path, 'wb') as f:
-        f.write(data)
 
 
 def current_device(path):

@@ -12,13 +12,12 @@ help_from_the_menu    under an Xvfb display of its own, Help chosen with the mou
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-from desktop_display import archive_string, start_xvfb, stop_xvfb
+from desktop_display import start_xvfb, stop_xvfb, write_configuration
 
 case, program, help_source = sys.argv[1], sys.argv[2], sys.argv[3]
 SKIPPED = 77
@@ -154,15 +153,6 @@ def help_page_installed(temp):
           'a missing help page is not installed again')
 
 
-def write_quiet_configuration(path, name):
-    """One device, current, hints off (a hint window would lie where the mouse clicks)."""
-    data = b'QvC\x01' + struct.pack('<HH', 0, 1) + archive_string(name)
-    data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
-    data += struct.pack('<I', 0x00C8C8C8) + archive_string('') + struct.pack('<I', 0)
-    with open(path, 'wb') as f:
-        f.write(data)
-
-
 def xdotool(env, *arguments):
     return subprocess.run(['xdotool', *arguments], env=env, capture_output=True, text=True,
                           timeout=20)
@@ -193,8 +183,8 @@ def help_from_the_menu(temp):
     root = os.path.join(temp, 'handheld')
     result = run('--root', root, '--headless', '--quit-after', '0.3', env=without_display())
     check(result.returncode == 0, 'the first start ends with %d' % result.returncode)
-    write_quiet_configuration(os.path.join(root, 'Program Files', 'ZirkRemote', 'ZirkRemote.cfg'),
-                              'Receiver')
+    write_configuration(os.path.join(root, 'Program Files', 'ZirkRemote', 'ZirkRemote.cfg'),
+                        ['Receiver'], 'Receiver')
     tools = os.path.join(temp, 'tools')
     os.mkdir(tools)
     record = os.path.join(temp, 'viewer-argument.txt')

@@ -10,6 +10,8 @@ import sys
 import tempfile
 import zlib
 
+from desktop_display import write_configuration
+
 program = sys.argv[1]
 # A configuration naming the devices "TV" and "DVD", which no fresh root has.
 foreign_configuration = sys.argv[2]
@@ -39,22 +41,6 @@ def png_size(path):
               'a PNG chunk has a wrong check sum')
         at += 12 + length
     return width, height
-
-
-def archive_string(text):
-    data = text.encode('utf-16-le')
-    return struct.pack('<H', len(data)) + data
-
-
-def write_configuration(path, names, current):
-    """The configuration file as its tables lay it out: hints off, the devices, automatic port."""
-    data = b'QvC\x01' + struct.pack('<HH', 0, len(names)) + archive_string(current)
-    for name in names:
-        data += struct.pack('<H', 0) + archive_string(name) + archive_string('') * 2
-        data += struct.pack('<I', 0x00C8C8C8)
-    data += archive_string('') + struct.pack('<I', 0)
-    with open(path, 'wb') as f:
-        f.write(data)
 
 
 def device_names(path):
