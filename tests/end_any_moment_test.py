@@ -285,6 +285,9 @@ def main():
                    SDL_DISKAUDIOFILEIN='/dev/zero', SDL_DISKAUDIOFILE='/dev/null',
                    SDL_DISKAUDIODELAY='150')
         env.pop('WAYLAND_DISPLAY', None)
+        # On the real clock how many copies a tap sends depends on the host's speed: these sends
+        # stay out of the record that compares two runs of the suite byte for byte.
+        env.pop('ZIRK_IR_RECORD_DIR', None)
         try:
             fixture, code = make_fixture(temp, env)
             for moment in MOMENTS_MS if fixture else ():

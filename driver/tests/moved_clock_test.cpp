@@ -2,6 +2,7 @@
 // or the test driver may move it while the driver is between two edges of a code. What goes out
 // and what is learned must not change with it; only the time between two sends may.
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "driver/tests/backend_helpers.h"
@@ -51,7 +52,15 @@ bool ThirdPass() {
     return ++passes == 3;
 }
 
-class MovedClock : public DriverTest, public ::testing::WithParamInterface<int> {};
+// Only the time between two sends is left to the threads here, and it differs from run to run:
+// these sends stay out of the record that compares two runs of the suite byte for byte.
+class MovedClock : public DriverTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        unsetenv("ZIRK_IR_RECORD_DIR");
+        DriverTest::SetUp();
+    }
+};
 
 TEST_P(MovedClock, ACodeSentWhileAnotherThreadMovesTheClockKeepsItsMarksAndSpaces) {
     auto driver = CreateDriver(GetParam());
