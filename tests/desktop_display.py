@@ -1,8 +1,12 @@
 """What the tests of the program as a process share: an Xvfb display of their own, and the
 configuration file as its tables lay it out."""
 import os
+import shutil
 import struct
 import subprocess
+import sys
+
+SKIPPED = 77
 
 
 def archive_string(text):
@@ -43,3 +47,14 @@ def stop_xvfb(xvfb):
     xvfb.terminate()
     xvfb.wait()
     os.close(xvfb.display_pipe)
+
+
+def skip_without_screen_tools():
+    """Ends the test as skipped where Xvfb, xdotool or Pillow (to read the screen) is missing."""
+    try:
+        from PIL import ImageGrab  # noqa: F401
+    except ImportError:
+        ImageGrab = None
+    if not shutil.which('Xvfb') or not shutil.which('xdotool') or not ImageGrab:
+        print('Xvfb, xdotool or Pillow is missing: skipped')
+        sys.exit(SKIPPED)

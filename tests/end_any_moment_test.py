@@ -21,10 +21,10 @@ import sys
 import tempfile
 import time
 
-from desktop_display import start_xvfb, stop_xvfb, write_configuration
+from desktop_display import (skip_without_screen_tools, start_xvfb, stop_xvfb,
+                             write_configuration)
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
-SKIPPED = 77
 MOMENTS_MS = (0, 50, 100, 300)
 failures = []
 
@@ -272,13 +272,7 @@ def next_start_sends_the_learned_code(root, display, env, temp):
 
 
 def main():
-    try:
-        from PIL import ImageGrab  # noqa: F401 (the screen is read to see what shows)
-    except ImportError:
-        ImageGrab = None
-    if not shutil.which('Xvfb') or not shutil.which('xdotool') or not ImageGrab:
-        print('Xvfb, xdotool or Pillow is missing: skipped')
-        sys.exit(SKIPPED)
+    skip_without_screen_tools()
     with tempfile.TemporaryDirectory() as temp:
         xvfb, display = start_xvfb()
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER='disk',

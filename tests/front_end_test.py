@@ -17,7 +17,8 @@ import sys
 import tempfile
 import time
 
-from desktop_display import start_xvfb, stop_xvfb, write_configuration
+from desktop_display import (skip_without_screen_tools, start_xvfb, stop_xvfb,
+                             write_configuration)
 
 case, program, help_source = sys.argv[1], sys.argv[2], sys.argv[3]
 SKIPPED = 77
@@ -173,13 +174,7 @@ def menu_shown(display, window, env, item):
 
 
 def help_from_the_menu(temp):
-    try:
-        from PIL import ImageGrab  # noqa: F401 (the screen is read to see the menu open)
-    except ImportError:
-        ImageGrab = None
-    if not shutil.which('Xvfb') or not shutil.which('xdotool') or not ImageGrab:
-        print('Xvfb, xdotool or Pillow is missing: skipped')
-        sys.exit(SKIPPED)
+    skip_without_screen_tools()
     root = os.path.join(temp, 'handheld')
     result = run('--root', root, '--headless', '--quit-after', '0.3', env=without_display())
     check(result.returncode == 0, 'the first start ends with %d' % result.returncode)

@@ -162,6 +162,13 @@ void FrontWindow::ExpectTopBarOf(HWND dialog, const std::vector<COLORREF>& look)
     EXPECT_TRUE(Pixels(TopStrip()) == look) << "the top bar shows the dialog's title and ok";
 }
 
+void FrontWindow::CloseHintsThenDialog(HWND dialog, const std::vector<COLORREF>& look) {
+    CloseHintsInFront();
+    driver_.run_until_idle();
+    ExpectTopBarOf(dialog, look);
+    CloseWithTopBarOk(dialog);
+}
+
 void FrontWindow::CloseWithTopBarOk(HWND dialog) {
     TapTopBarOk();
     EXPECT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "closed by its ok";

@@ -28,6 +28,9 @@ class FrontWindow : public program_test::ProgramTest {
     void ExpectTopBarOf(HWND dialog, const std::vector<COLORREF>& look);
     // The "ok" of the top bar closes `dialog`, and the remote is in front again.
     void CloseWithTopBarOk(HWND dialog);
+    // The hints in front of `dialog` closed with their own buttons: `dialog` is in front again
+    // with its own title and "ok" (as `look` shows them), and that "ok" closes it.
+    void CloseHintsThenDialog(HWND dialog, const std::vector<COLORREF>& look);
     bool Landscape() const;
     // Starts the program on the receiver in that orientation, with hints on or off.
     bool StartIn(handheld::screen::Orientation orientation, bool hints);

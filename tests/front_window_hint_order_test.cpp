@@ -73,10 +73,7 @@ TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
                 }
                 const HWND dialog = hinted.window();
                 ASSERT_TRUE(dialog);
-                CloseHintsInFront();
-                driver_.run_until_idle();
-                ExpectTopBarOf(dialog, look);
-                CloseWithTopBarOk(dialog);
+                CloseHintsThenDialog(dialog, look);
                 if (HasFatalFailure())
                     return;
                 CloseHintsLeft();
@@ -118,10 +115,7 @@ TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
                         EXPECT_TRUE(HintInFront()) << "the mode's hint came over the dialog";
                     }
                 }
-                CloseHintsInFront();
-                driver_.run_until_idle();
-                ExpectTopBarOf(dialog, look);
-                CloseWithTopBarOk(dialog);
+                CloseHintsThenDialog(dialog, look);
                 if (HasFatalFailure())
                     return;
                 CloseHintsLeft();
