@@ -28,8 +28,12 @@ def write_configuration(path, names, current):
 def start_xvfb():
     """An Xvfb server on a free display: (the server's process, the display's name)."""
     read_fd, write_fd = os.pipe()
+    # Left to itself, the server starts afresh each time its last client leaves, and refuses the
+    # connections that come meanwhile: a program started as the one before it ended would then
+    # find no display. A user's desktop, with its other clients, never does that.
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_fd), '-screen', '0', '800x800x24',
-                             '-nolisten', 'tcp'], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+                             '-nolisten', 'tcp', '-noreset'], pass_fds=[write_fd],
+                            stderr=subprocess.DEVNULL)
     os.close(write_fd)
     # The server writes the number and its line end apart, and dies when the second write finds
     # the pipe closed: read the whole line and keep the pipe open while the server runs.
