@@ -17,11 +17,10 @@ import sys
 import tempfile
 import time
 
-from desktop_display import (skip_without_screen_tools, start_xvfb, stop_xvfb,
+from desktop_display import (SKIPPED, skip_without_screen_tools, start_xvfb, stop_xvfb,
                              write_configuration)
 
 case, program, help_source = sys.argv[1], sys.argv[2], sys.argv[3]
-SKIPPED = 77
 failures = []
 
 
