@@ -198,7 +198,8 @@ std::shared_ptr<Queue> living_queue_locked(DWORD thread) {
     auto& s = state();
     if (auto it = s.queues.find(thread); it != s.queues.end())
         return it->second->dead ? nullptr : it->second;
-    if (!find_thread_state(thread))
+    // A thread yet to look at its queue gets one; a thread that has ended does not.
+    if (s.retired_queues.contains(thread) || !find_thread_state(thread))
         return nullptr;
     return queue_locked(thread);
 }

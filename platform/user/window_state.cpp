@@ -412,6 +412,7 @@ namespace {
 void retire_queue(DWORD thread) {
     auto& s = state();
     Lock lock(s.lock);
+    s.retired_queues.insert(thread);
     auto it = s.queues.find(thread);
     if (it == s.queues.end())
         return;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gdi/region.h"
@@ -136,6 +137,9 @@ struct State {
     ATOM next_atom = 0xC000;
     uintptr_t next_handle = 0x10000;
     std::unordered_map<DWORD, std::shared_ptr<Queue>> queues;
+    // Threads whose queue went with them. A post that raced with the end must not make them a
+    // new queue: nobody would read it, and a queue with a message in it is never idle.
+    std::unordered_set<DWORD> retired_queues;
     std::vector<HotKey> hotkeys;
     std::vector<WindowDc> dcs;
     HWND active = nullptr;

@@ -187,6 +187,32 @@ TEST_F(Messages, AThreadWaitingForMessagesIsSuspendedThereUntilResumed) {
     CloseHandle(thread);
 }
 
+// A thread's queue goes with it. A post that comes after the end (a quit racing with the thread
+// ending by itself) fails and leaves no queue behind that nobody reads: the program would never
+// be idle again. A thread that has yet to look at its queue still gets what was posted to it.
+TEST_F(Messages, APostToAThreadThatEndedFailsAndLeavesNoQueueBehind) {
+    DWORD host = 0;
+    std::thread([&] {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        host = GetCurrentThreadId();
+    }).join();
+    Listener listener;
+    DWORD created = 0;
+    HANDLE thread = CreateThread(nullptr, 0, take_messages, &listener, CREATE_SUSPENDED, &created);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(PostThreadMessageW(created, WM_USER, 0, 0)) << "a thread yet to start";
+    EXPECT_TRUE(PostThreadMessageW(created, WM_QUIT, 0, 0));
+    ResumeThread(thread);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(listener.taken, 1);
+    ASSERT_TRUE(threads::join_created_threads(std::chrono::seconds(10)));
+    for (DWORD ended : {host, created})
+        EXPECT_FALSE(PostThreadMessageW(ended, WM_USER, 0, 0)) << "thread " << ended;
+    EXPECT_TRUE(all_queues_idle(GetCurrentThreadId()));
+}
+
 TEST_F(Messages, DestroyOrderAndHandleLifetime) {
     Recorder& r = recorder();
     HWND parent = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
