@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/kernel/threads.h"
@@ -112,7 +113,10 @@ TEST(Clocks, StopwatchFollowsTheHandheldsTicks) {
     EXPECT_DOUBLE_EQ(watch.lap(), 1.5);
     Sleep(250);
     EXPECT_DOUBLE_EQ(watch.elapsed(), 0.25);
-    EXPECT_DOUBLE_EQ(seconds_since_start() - start, 1.75);
+    // Both readings are seconds since a start taken on the real clock before the test switched to
+    // the virtual one, so they are about a minute; their difference is right to the tick but
+    // not to the last bits of a double.
+    EXPECT_EQ(std::lround((seconds_since_start() - start) * 1000), 1750);
 }
 
 } // namespace
