@@ -1,12 +1,13 @@
 // Hints and the windows they open with, in each order their threads can take: a dialog whose
-// hint started before the dialog came in front, or after; a dialog opened while a mode's hint is
-// still starting. Whatever the order, the dialog in front has its own title and "ok" on the top
-// bar, and its "ok" closes it. A hint that the remote covers ends; and a test's end stops the
-// program under an open dialog before its objects go.
+// hint started before the dialog came in front, or after, or was shown and in front before it; a
+// dialog opened while a mode's hint is still starting. Whatever the order, the dialog in front has
+// its own title and "ok" on the top bar, and its "ok" closes it. A hint that the remote covers
+// ends; and a test's end stops the program under an open dialog before its objects go.
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/threads.h"
 #include "platform/shell/taskbar.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/hint_hold.h"
@@ -46,6 +47,16 @@ struct ForcedOrder {
     ForcedOrder& operator=(const ForcedOrder&) = delete;
 };
 
+// The third order, undone when the case ends: the thread that opens a window waits, after
+// starting the window's hint, until the hint is shown and in front; then its window comes in
+// front.
+struct HintInFrontFirst {
+    HintInFrontFirst() { SetOpenerWaitsForHintInFrontForTest(kDialogWaitLimitMs); }
+    ~HintInFrontFirst() { SetOpenerWaitsForHintInFrontForTest(0); }
+    HintInFrontFirst(const HintInFrontFirst&) = delete;
+    HintInFrontFirst& operator=(const HintInFrontFirst&) = delete;
+};
+
 } // namespace
 
 // A dialog's hint closed with its own button gives the front back to the dialog, both when the
@@ -83,6 +94,60 @@ TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
         app_.reset();
     }
     driver_.rotate(Orientation::portrait);
+}
+
+// A hint shown and in front before the dialog it was opened for comes in front stays over the
+// dialog: the dialog coming in front neither covers nor ends it. Its close button then gives the
+// front to the dialog, with the dialog's own title and "ok". So for each window with a hint, the
+// first start's "Select device" too, in both orientations; no hint's thread is left behind.
+TEST_F(FrontWindow, AHintInFrontBeforeItsDialogStaysOverIt) {
+    const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
+    for (Orientation orientation : kOrientations) {
+        ASSERT_TRUE(StartIn(orientation, true));
+        std::vector<COLORREF> selectDeviceLook;
+        for (const HintedWindow& hinted : HintedWindows()) {
+            SCOPED_TRACE(NameOf(orientation) + ", " + hinted.name);
+            const std::vector<COLORREF> look = LookWithoutHints(hinted);
+            if (hinted.name == std::string("Select device"))
+                selectDeviceLook = look;
+            {
+                HintInFrontFirst forced;
+                hinted.open();
+            }
+            EXPECT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
+                << "the hint is in front over its dialog";
+            const HWND dialog = hinted.window();
+            ASSERT_TRUE(dialog);
+            CloseHintsThenDialog(dialog, look);
+            if (HasFatalFailure())
+                return;
+            CloseHintsLeft();
+            EXPECT_TRUE(HintWindows().empty()) << "no hint is left";
+        }
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+
+        SCOPED_TRACE(NameOf(orientation) + ", the first start's Select device");
+        device_.write_file(program_test::ConfigurationPath(), "");
+        {
+            HintInFrontFirst forced;
+            app_ = std::make_unique<CQuilApp>();
+            driver_.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
+        }
+        EXPECT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
+            << "the hint is in front over Select device";
+        const HWND selection = TopDialog();
+        ASSERT_TRUE(selection) << "Select device";
+        CloseHintsInFront();
+        driver_.run_until_idle();
+        ExpectTopBarOf(selection, selectDeviceLook);
+        PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(driver_.wait_for_exit()) << "its cancel ends the program";
+        app_.reset();
+    }
+    driver_.rotate(Orientation::portrait);
+    EXPECT_EQ(handheld::threads::running_created_threads(), threadsBefore)
+        << "every hint's thread has ended";
 }
 
 // A dialog opened right after a mode was chosen, while the mode's hint is still starting, comes

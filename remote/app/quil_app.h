@@ -57,8 +57,10 @@ class CQuilApp : public CWinApp {
     void OpenNextDevice();
     void OpenPreviousDevice();
     // Shows the language text of the key in a hint window on a thread of its own, when hints
-    // are on and the program is not ending. Returns the hint's thread (0: none started).
-    DWORD ShowHint(const CString& key);
+    // are on and the program is not ending. Returns the hint's thread (0: none started). The hint
+    // belongs to `owner` (a top-level window of this thread, shown or still opening): it lies
+    // above it, and gives the front back to it when closed.
+    DWORD ShowHint(const CString& key, CWnd* owner = nullptr);
 
     CString GetCurrentDeviceName() { return m_devices.GetCurrentName(); }
     CDeviceEntry& GetCurrentDeviceEntry() { return m_devices.GetCurrentEntry(); }

@@ -25,15 +25,22 @@ constexpr UINT kDocumentTemplateId = 128;
 // The key of the hint shown last; each hint thread works on a copy of its own.
 CString g_hintKey;
 
+// What a hint's thread is given: its key and the window it belongs to.
+struct HintStart {
+    CString key;
+    HWND owner;
+};
+
 DWORD WINAPI HintThreadProc(LPVOID parameter) {
     // The queue first, so that the quit the program's end sends finds it at once.
     MSG peeked;
     ::PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE);
     DelayHintStartForTest();
-    CString* key = static_cast<CString*>(parameter);
-    CString text = CLanguageTable::GetInstance().Lookup(*key, L"");
-    delete key;
-    CHintDlg dialog(text);
+    auto* start = static_cast<HintStart*>(parameter);
+    CString text = CLanguageTable::GetInstance().Lookup(start->key, L"");
+    const HWND owner = start->owner;
+    delete start;
+    CHintDlg dialog(text, owner);
     dialog.InitTemplateWithStyle(0x80800000, nullptr);
     dialog.DoModal();
     return 0;
@@ -223,18 +230,19 @@ void CQuilApp::OpenPreviousDevice() {
         OpenSwitchedDevice(left);
 }
 
-DWORD CQuilApp::ShowHint(const CString& key) {
+DWORD CQuilApp::ShowHint(const CString& key, CWnd* owner) {
     if (!GetShowHints() || m_ending)
         return 0;
     g_hintKey = key;
-    auto* copy = new CString(key);
+    auto* start = new HintStart{key, owner ? owner->GetSafeHwnd() : nullptr};
     DWORD id = 0;
-    HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, copy, 0, &id);
+    HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, start, 0, &id);
     if (!thread) {
-        delete copy;
+        delete start;
         return 0;
     }
     m_hints.Add(thread, id);
+    WaitForHintInFrontForTest(id);
     return id;
 }
 

@@ -108,7 +108,7 @@ BOOL CButtonPropertiesDlg::OnInitDialog() {
     m_commandName.SetWindowText(m_work.GetCommandName());
     if (m_work.GetCodeCount() == 0)
         EnableLearning();
-    ShowDialogHint(L"30");
+    ShowDialogHint(*this, L"30");
     return TRUE;
 }
 
@@ -150,7 +150,7 @@ BOOL CButtonPropertiesDlg::OnCommand(WPARAM wp, LPARAM lp) {
         return TRUE;
     case kMacrosId:
         if (m_macros.GetCheck() == BST_CHECKED)
-            ShowDialogHint(L"31");
+            ShowDialogHint(*this, L"31");
         return TRUE;
     case kReadId:
         OnRead();

@@ -71,7 +71,7 @@ BOOL CCreateDeviceDlg::OnInitDialog() {
     EnableTemplateControls(FALSE);
     MakeControlFontNormal(&m_ok, m_fonts);
     MakeControlFontNormal(&m_cancel, m_fonts);
-    ShowDialogHint(L"10");
+    ShowDialogHint(*this, L"10");
     return TRUE;
 }
 

@@ -8,9 +8,9 @@ CString DialogText(LPCTSTR key, LPCTSTR defaultText) {
     return CLanguageTable::GetInstance().Lookup(key, defaultText);
 }
 
-void ShowDialogHint(LPCTSTR key) {
+void ShowDialogHint(CWnd& dialog, LPCTSTR key) {
     const uint64_t hintsBefore = BeginDialogHintForTest();
-    if (CQuilApp* app = GetQuilApp(); app && app->ShowHint(key))
+    if (CQuilApp* app = GetQuilApp(); app && app->ShowHint(key, &dialog))
         DelayDialogActivationForTest(hintsBefore);
 }
 

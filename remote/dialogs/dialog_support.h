@@ -10,8 +10,8 @@
 // The language table's text for the key, else the English default.
 CString DialogText(LPCTSTR key, LPCTSTR defaultText);
 
-// Shows the language text of the key in a hint window, when hints are on.
-void ShowDialogHint(LPCTSTR key);
+// Shows the language text of the key in a hint window over `dialog`, when hints are on.
+void ShowDialogHint(CWnd& dialog, LPCTSTR key);
 
 // The four layout operations of a window built from two rectangle tables: it creates its
 // controls at the places of one orientation and moves them to those of the other.

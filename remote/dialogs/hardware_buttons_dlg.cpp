@@ -101,7 +101,7 @@ BOOL CHardwareButtonsDlg::OnInitDialog() {
         m_layout->ForEachButton(this);
     CQuilApp* app = GetQuilApp();
     m_unmap.SetCheck(app && app->GetUnmapButtons() ? BST_CHECKED : BST_UNCHECKED);
-    ShowDialogHint(L"20");
+    ShowDialogHint(*this, L"20");
     return TRUE;
 }
 

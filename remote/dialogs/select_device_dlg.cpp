@@ -47,7 +47,7 @@ BOOL CSelectDeviceDlg::OnInitDialog() {
     FillList();
     for (CButton* button : {&m_create, &m_ok, &m_cancel})
         MakeControlFontNormal(button, m_fonts);
-    ShowDialogHint(L"5");
+    ShowDialogHint(*this, L"5");
     return TRUE;
 }
 

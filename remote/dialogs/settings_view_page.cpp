@@ -151,7 +151,8 @@ BOOL CBackgroundPage::OnInitDialog() {
     const DWORD rotation = GetQuilApp()->GetButtonRotation();
     if (rotation < std::size(kRotations))
         m_rotation.SetCurSel(static_cast<int>(rotation));
-    GetQuilApp()->ShowHint(L"15");
+    // The hint belongs to the sheet: the page is a window inside it.
+    GetQuilApp()->ShowHint(L"15", GetTopLevelParent());
     return TRUE;
 }
 

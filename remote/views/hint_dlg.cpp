@@ -14,11 +14,19 @@ void CHintText::OnSetFocus(CWnd* /*previous*/) {
         hint->SetFocus();
 }
 
+namespace {
+
+// Posted to the hint by itself: its owner has come in front over it as it opened.
+constexpr UINT kTakeFrontBack = WM_APP + 1;
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CHintDlg, CBaseDialog)
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()
 ON_WM_SHOWWINDOW()
 ON_WM_ACTIVATE()
+ON_MESSAGE(kTakeFrontBack, OnTakeFrontBack)
 END_MESSAGE_MAP()
 
 namespace {
@@ -39,15 +47,21 @@ CBrush& HintBrush() {
 
 } // namespace
 
-CHintDlg::CHintDlg(const CString& text) : m_text(text) {}
+CHintDlg::CHintDlg(const CString& text, HWND owner) : m_owner(owner), m_text(text) {}
 
 BOOL CHintDlg::OnInitDialog() {
     CBaseDialog::OnInitDialog();
     ApplyLayout();
     m_close.LoadBitmaps(IDB_HINT_CLOSE);
     m_close.SizeToContent();
-    m_previousForeground = ::GetForegroundWindow();
-    NoteHintSawFrontForTest(m_previousForeground);
+    // Owned, the hint stays above its window whenever that window comes in front, and the front
+    // passes back to that window when the hint goes.
+    if (m_owner && ::IsWindow(m_owner))
+        ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_owner));
+    else
+        m_owner = nullptr;
+    NoteHintSawFrontForTest(::GetForegroundWindow());
+    m_ownerOpening = m_owner && !::IsWindowVisible(m_owner);
     SetForegroundWindow();
     HideEmptyCommandBar();
     return TRUE;
@@ -95,15 +109,36 @@ void CHintDlg::OnShowWindow(BOOL show, UINT status) {
         HoldHintForTest();
     if (show)
         Layout(GetScreenOrientation() == kLandscape);
+    // An owner shown meanwhile has opened: its coming in front from now on is the user's.
+    if (show && m_ownerOpening && ::IsWindowVisible(m_owner))
+        m_ownerOpening = FALSE;
 }
 
 // A window that takes the front from the shown hint covers it (the program's windows cover the
 // screen): the hint ends rather than keep its thread behind them until the program ends. While
-// it is still being set up it is not covered yet: it comes in front when it is shown.
+// it is still being set up it is not covered yet: it comes in front when it is shown. Its owner
+// coming in front as it opens does not cover it either (the hint's thread may have been first):
+// the hint stays above it and takes the front back, as it has it over a window opened before it.
 void CHintDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     CBaseDialog::OnActivate(state, other, minimized);
-    if (state == WA_INACTIVE && other && other->GetSafeHwnd() != m_hWnd && IsWindowVisible())
+    if (state != WA_INACTIVE || !other || other->GetSafeHwnd() == m_hWnd)
+        return;
+    if (m_ownerOpening && other->GetSafeHwnd() == m_owner) {
+        m_ownerOpening = FALSE;
+        // Once the owner's activation is over: taken inside it, the front would be torn between
+        // the two threads.
+        if (IsWindowVisible())
+            PostMessage(kTakeFrontBack);
+        return;
+    }
+    if (IsWindowVisible())
         EndDialog(IDCANCEL);
+}
+
+LRESULT CHintDlg::OnTakeFrontBack(WPARAM, LPARAM) {
+    if (::GetForegroundWindow() == m_owner && IsWindowVisible())
+        SetForegroundWindow();
+    return 0;
 }
 
 void CHintDlg::OnPaint() {
@@ -130,8 +165,8 @@ BOOL CHintDlg::OnCommand(WPARAM wp, LPARAM lp) {
             if (CQuilApp* app = GetQuilApp())
                 app->SetShowHints(FALSE);
         }
-        if (m_previousForeground && ::IsWindow(m_previousForeground))
-            ::SetForegroundWindow(m_previousForeground);
+        if (m_owner && ::IsWindow(m_owner))
+            ::SetForegroundWindow(m_owner);
         PostMessage(WM_CLOSE);
     }
     return CBaseDialog::OnCommand(wp, lp);

@@ -1,5 +1,5 @@
 // The hint window: a small pale-yellow box with one hint text, a "Don't show hints" check box and
-// a close button. Each hint runs on a thread of its own.
+// a close button. Each hint runs on a thread of its own, owned by the window it was opened for.
 #pragma once
 
 #include "platform/classlib/ctrl_wrappers.h"
@@ -16,7 +16,9 @@ class CHintText : public CEdit {
 
 class CHintDlg : public CBaseDialog, public COrientationLayout {
   public:
-    explicit CHintDlg(const CString& text);
+    // `owner`: the window the hint belongs to (the dialog, the settings sheet or the remote), or
+    // null.
+    CHintDlg(const CString& text, HWND owner);
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
@@ -31,13 +33,17 @@ class CHintDlg : public CBaseDialog, public COrientationLayout {
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg LRESULT OnTakeFrontBack(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
   private:
     void CreateControls(BOOL landscape);
     void Layout(BOOL landscape);
 
-    HWND m_previousForeground = nullptr;
+    HWND m_owner;
+    // The owner was not shown yet when the hint came in front: its first coming in front is its
+    // opening, not the user going on to it.
+    BOOL m_ownerOpening = FALSE;
     CString m_text;
     CHintText m_edit;
     CButton m_dontShow;

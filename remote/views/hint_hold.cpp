@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<uint32_t> dialogActivationDelay{0};
+std::atomic<uint32_t> openerWaitForHint{0};
 
 // Never destroyed: a held thread may still wait here while the process ends.
 struct Hold {
@@ -155,4 +156,25 @@ void DelayDialogActivationForTest(uint64_t seenBefore) {
     std::unique_lock guard(saw.lock);
     saw.seen.wait_for(guard, std::chrono::milliseconds(milliseconds),
                       [&] { return saw.count > seenBefore; });
+}
+
+void SetOpenerWaitsForHintInFrontForTest(uint32_t milliseconds) {
+    openerWaitForHint.store(std::min(milliseconds, kLongestHintHoldForTestMs));
+}
+
+void WaitForHintInFrontForTest(DWORD hintThread) {
+    const uint32_t milliseconds = openerWaitForHint.load();
+    if (!milliseconds || !hintThread)
+        return;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        HWND front = GetForegroundWindow();
+        if (front && IsWindowVisible(front) &&
+            GetWindowThreadProcessId(front, nullptr) == hintThread)
+            return;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }

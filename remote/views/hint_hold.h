@@ -7,8 +7,8 @@
 //
 // The order of threads: a hint's thread can be held before its window is made until the test
 // lets it go, and the thread that opens a dialog can wait, after starting the dialog's hint,
-// until the hint has seen which window is in front, so that a test can force either order of a
-// hint and the window it opens with.
+// until the hint has seen which window is in front, or until the hint is shown and in front, so
+// that a test can force each order of a hint and the window it opens with.
 #pragma once
 
 #include <cstdint>
@@ -47,3 +47,11 @@ uint64_t BeginDialogHintForTest();
 // hints than `seenBefore` have seen the front (at most the limit), busy as a thread that does not
 // look at its messages.
 void DelayDialogActivationForTest(uint64_t seenBefore);
+
+// Turns on (a limit in milliseconds of real time) or off (0) the wait of a window's thread, after
+// starting its hint, until the hint is shown and in front.
+void SetOpenerWaitsForHintInFrontForTest(uint32_t milliseconds);
+// On the thread that has just started the hint thread `hintThread`: with the wait on, waits until
+// a window of that thread is shown and in front (at most the limit), serving what other threads
+// send meanwhile, as the hint's coming in front needs.
+void WaitForHintInFrontForTest(DWORD hintThread);

@@ -92,8 +92,9 @@ void CQuilRemoteView::AfterModeChange(LPCWSTR hintKey) {
     CQuilApp* app = GetQuilApp();
     if (!app)
         return;
-    const DWORD hintThread = app->ShowHint(hintKey);
-    if (CMainFrame* frame = GetMainFrame(); frame && hintThread)
+    CMainFrame* frame = GetMainFrame();
+    const DWORD hintThread = app->ShowHint(hintKey, frame);
+    if (frame && hintThread)
         frame->KeepBarsHiddenFor(hintThread);
 }
 
