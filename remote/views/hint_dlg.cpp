@@ -118,7 +118,7 @@ void CHintDlg::OnShowWindow(BOOL show, UINT status) {
 // screen): the hint ends rather than keep its thread behind them until the program ends. While
 // it is still being set up it is not covered yet: it comes in front when it is shown. Its owner
 // coming in front as it opens does not cover it either (the hint's thread may have been first):
-// the hint stays above it and takes the front back, as it has it over a window opened before it.
+// the hint stays above it and takes the front back, as it has it over a window shown before it.
 void CHintDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     CBaseDialog::OnActivate(state, other, minimized);
     if (state != WA_INACTIVE || !other || other->GetSafeHwnd() == m_hWnd)
@@ -135,9 +135,14 @@ void CHintDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
         EndDialog(IDCANCEL);
 }
 
+// Meanwhile the owner may have gone, or the user gone on to another window: the hint is then
+// covered, and ends.
 LRESULT CHintDlg::OnTakeFrontBack(WPARAM, LPARAM) {
-    if (::GetForegroundWindow() == m_owner && IsWindowVisible())
+    const HWND front = ::GetForegroundWindow();
+    if (front == m_owner && IsWindowVisible())
         SetForegroundWindow();
+    else if (front != m_hWnd)
+        EndDialog(IDCANCEL);
     return 0;
 }
 
