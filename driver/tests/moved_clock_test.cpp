@@ -2,6 +2,7 @@
 // or the test driver may move it while the driver is between two edges of a code. What goes out
 // and what is learned must not change with it; only the time between two sends may.
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -35,6 +36,38 @@ class ClockMover {
     std::atomic<bool> stop_{false};
     std::atomic<long> moves_{0};
     std::thread thread_;
+};
+
+// Holds the learning thread once, in the middle of the code it hears, until the mover has moved
+// the clock `kMoves` times: whatever the threads' timing, the clock moves while the code is
+// learned.
+class MovesInsideTheLearn {
+  public:
+    static constexpr long kMoves = 20;
+    static constexpr int64_t kIntoTheCodeNs = 20'000'000; // past the header, among the bits
+
+    explicit MovesInsideTheLearn(const ClockMover& mover) : mover_(mover) {
+        ir::set_receiver_poll_hook([this](int64_t now) { Polled(now); });
+    }
+    ~MovesInsideTheLearn() { ir::set_receiver_poll_hook(nullptr); }
+    long moves() const { return moves_; }
+
+  private:
+    void Polled(int64_t now) {
+        if (first_ns_ < 0)
+            first_ns_ = now;
+        if (moves_ >= 0 || now < first_ns_ + kIntoTheCodeNs)
+            return;
+        const long before = mover_.moves();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (mover_.moves() < before + kMoves && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        moves_ = mover_.moves() - before;
+    }
+
+    const ClockMover& mover_;
+    int64_t first_ns_ = -1;
+    std::atomic<long> moves_{-1};
 };
 
 // What the sends emit, without the trailing space (that one lasts until the port closes).
@@ -107,7 +140,12 @@ TEST_P(MovedClock, ACodeLearnedWhileAnotherThreadMovesTheClockIsTheCodePlayed) {
     for (int i = 0; i < 3; ++i) {
         ir::set_learn_input(frame, 38000);
         IrCodeBuffer code{};
-        driver->Learn(&code, true);
+        {
+            MovesInsideTheLearn held(mover);
+            driver->Learn(&code, true);
+            ASSERT_GE(held.moves(), MovesInsideTheLearn::kMoves)
+                << "learn " << i << ": the clock was not moved while the code was learned";
+        }
         ASSERT_EQ(Entries(code), Entries(expected)) << "learn " << i;
         EXPECT_EQ(code.period, expected.period);
         EXPECT_EQ(code.repeatStart, expected.repeatStart);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz);
 // lines skipped before the first duration are said there too. Replaces the entries above (and
 // they replace it); an empty path stops it.
 void set_learn_input_file(std::filesystem::path host_path, uint32_t carrier_hz);
+
+// For tests that act while the program listens: called at each poll of the receiver line, on
+// the polling thread, with the time that thread reads then. An empty one removes it; so does the
+// reset of the hardware.
+void set_receiver_poll_hook(std::function<void(int64_t now_ns)> hook);
 
 // Holds the receiver line low from `from_ns` to `until_ns`, as a receiver stuck on would.
 void hold_receiver_low(int64_t from_ns, int64_t until_ns);

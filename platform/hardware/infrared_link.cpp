@@ -73,6 +73,8 @@ void InfraredLink::play(ReceiverSchedule schedule) {
 }
 
 void InfraredLink::receiver_polled(int64_t now) {
+    if (poll_hook_)
+        poll_hook_(now);
     if (learn_input_played_ || !learn_carrier_hz_ ||
         (learn_input_.empty() && learn_input_file_.empty()))
         return;
@@ -167,6 +169,7 @@ void InfraredLink::reset() {
     learn_playing_ = ReceiverSchedule();
     set_learn_input({}, 0);
     set_output_file({}, nullptr);
+    poll_hook_ = nullptr;
 }
 
 } // namespace handheld::hardware
@@ -198,6 +201,11 @@ void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz) {
 void set_learn_input_file(std::filesystem::path host_path, uint32_t carrier_hz) {
     std::lock_guard guard(board().lock);
     board().link.set_learn_input_file(std::move(host_path), carrier_hz);
+}
+
+void set_receiver_poll_hook(std::function<void(int64_t now_ns)> hook) {
+    std::lock_guard guard(board().lock);
+    board().link.set_poll_hook(std::move(hook));
 }
 
 void hold_receiver_low(int64_t from_ns, int64_t until_ns) {

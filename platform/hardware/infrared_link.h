@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class InfraredLink {
     void play(ReceiverSchedule schedule);
     // The receiver line is being polled now: plays the learn input when one is due.
     void receiver_polled(int64_t now);
+    void set_poll_hook(std::function<void(int64_t)> hook) { poll_hook_ = std::move(hook); }
     void set_learn_input(std::vector<int32_t> entries, uint32_t carrier_hz);
     void set_learn_input_file(std::filesystem::path path, uint32_t carrier_hz);
     // Ends the current burst; the next listening plays the learn input again.
@@ -57,6 +59,7 @@ class InfraredLink {
     uint32_t learn_carrier_hz_ = 0;
     bool learn_input_played_ = false;
     bool flushing_ = false;
+    std::function<void(int64_t)> poll_hook_;
 };
 
 } // namespace handheld::hardware

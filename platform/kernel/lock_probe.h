@@ -1,6 +1,7 @@
 // A point inside the kernel's tables, or inside what the platform makes at its first use, reached
 // with the kernel lock that guards it held, where a test can keep a thread: to suspend it there
-// and check that no other thread's call then waits for it forever.
+// and check that no other thread's call then waits for it forever. What is made at first use
+// reaches its point only while it is being made, so that the thread is kept inside the making.
 #pragma once
 
 namespace handheld::lock_probe {

@@ -35,6 +35,26 @@ ThreadRegistry& thread_registry() {
 
 thread_local std::shared_ptr<ThreadState> this_thread_state;
 
+std::atomic<threads::EndHandler> end_handler{nullptr};
+
+// Made as the thread gets its state, so destroyed after the platform's thread-local objects made
+// later (a queue's owner, say): tells the window manager the thread has gone.
+struct EndingMark {
+    DWORD id = 0;
+    ~EndingMark() {
+        if (threads::EndHandler handler = end_handler.load(std::memory_order_acquire);
+            id && handler)
+            handler(id);
+    }
+};
+thread_local EndingMark ending;
+
+// The state first, so that it outlives the mark.
+void become(std::shared_ptr<ThreadState> state) {
+    this_thread_state = std::move(state);
+    ending.id = this_thread_state->id;
+}
+
 // The threads of CreateThread whose host thread has not yet left all of its code, so that the
 // program's end can wait for them (the host threads themselves are detached: one that has
 // left is no more than the host's own teardown).
@@ -76,7 +96,7 @@ void run_thread(std::shared_ptr<ThreadState> state, LPTHREAD_START_ROUTINE start
                 LPVOID parameter) {
     thread_local LeavingMark leaving;
     leaving.id = state->id;
-    this_thread_state = state;
+    become(state);
     make_stoppable(state->suspension);
     {
         WaitLockHold hold;
@@ -195,7 +215,7 @@ std::shared_ptr<ThreadState> new_thread_state() {
 
 std::shared_ptr<ThreadState> current_thread_state() {
     if (!this_thread_state)
-        this_thread_state = new_thread_state();
+        become(new_thread_state());
     return this_thread_state;
 }
 
@@ -395,6 +415,10 @@ bool join_created_threads(std::chrono::milliseconds limit) {
         joined = living.left.wait_for(native, limit, [&] { return living.ids.empty(); });
     });
     return joined;
+}
+
+void set_end_handler(EndHandler handler) {
+    end_handler.store(handler, std::memory_order_release);
 }
 
 void set_stop_limit(std::chrono::milliseconds limit) {

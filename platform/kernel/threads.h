@@ -152,6 +152,12 @@ bool join_created_threads(std::chrono::milliseconds limit);
 // a waitable object), so that a test can start a signal only once its waiters really wait.
 int waiter_count(HANDLE object);
 
+// Called on each thread the platform knows as the thread ends, after its other thread-local
+// objects of the platform have gone, with the thread's id; nullptr removes it. The window
+// manager's part: a thread's queue goes with it even when the thread never looked at it.
+using EndHandler = void (*)(DWORD thread_id);
+void set_end_handler(EndHandler handler);
+
 // How long SuspendThread waits, in real time, for another running thread to stop before it
 // answers failure (5 s unless changed).
 void set_stop_limit(std::chrono::milliseconds limit);

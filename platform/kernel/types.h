@@ -184,6 +184,7 @@ constexpr DWORD WAIT_TIMEOUT_ERROR = 258;
 constexpr DWORD ERROR_NO_MORE_ITEMS = 259;
 constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;
 constexpr DWORD ERROR_TIMEOUT = 1460;
 
 // Page protection values shared by file mappings and virtual memory calls.

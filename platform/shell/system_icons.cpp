@@ -178,9 +178,9 @@ HIMAGELIST system_image_list(bool small) {
     if (!system_lists.made) {
         system_lists.lists[0] = make_list(16);
         system_lists.lists[1] = make_list(32);
+        lock_probe::inside(lock_probe::Table::system_image_list);
         system_lists.made = true;
     }
-    lock_probe::inside(lock_probe::Table::system_image_list);
     return system_lists.lists[small ? 0 : 1];
 }
 

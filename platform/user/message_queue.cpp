@@ -360,7 +360,7 @@ BOOL PostThreadMessageW(DWORD thread_id, UINT msg, WPARAM wp, LPARAM lp) {
     auto q =
         thread_id == GetCurrentThreadId() ? current_queue_locked() : living_queue_locked(thread_id);
     if (!q) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     return post_locked(*q, nullptr, msg, wp, lp) ? TRUE : FALSE;

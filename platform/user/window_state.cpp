@@ -28,6 +28,11 @@ struct QueueOwner {
 };
 thread_local QueueOwner queue_owner;
 
+// A thread that never looked at its queue owns none above, yet a post may have made it one: the
+// kernel says when any thread ends, so that such a queue goes too.
+[[maybe_unused]] const bool queues_end_with_threads =
+    (threads::set_end_handler(retire_queue), true);
+
 } // namespace
 
 State& state() {

@@ -18,8 +18,13 @@ void WaitForThreadServingSends(HANDLE thread) {
 
 void WaitForThreadAskingToQuit(HANDLE thread, DWORD threadId) {
     // A thread without a queue yet takes the quit once it has one: it is asked at every look.
+    // A post that fails finds the thread gone, its handle signalled or about to be: asking
+    // again is no use.
     while (WaitForSingleObject(thread, kServePollMs) == WAIT_TIMEOUT) {
-        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+        if (!PostThreadMessageW(threadId, WM_QUIT, 0, 0)) {
+            WaitForThreadServingSends(thread);
+            return;
+        }
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     }

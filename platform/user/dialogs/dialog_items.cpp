@@ -31,9 +31,11 @@ constinit std::optional<SIZE> system_units;
 
 SIZE system_base_units() {
     std::lock_guard guard(system_units_lock);
-    if (!system_units)
-        system_units = base_units_of(nullptr);
-    handheld::lock_probe::inside(handheld::lock_probe::Table::dialog_base_units);
+    if (!system_units) {
+        const SIZE units = base_units_of(nullptr);
+        handheld::lock_probe::inside(handheld::lock_probe::Table::dialog_base_units);
+        system_units = units;
+    }
     return *system_units;
 }
 

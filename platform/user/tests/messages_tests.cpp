@@ -197,6 +197,8 @@ TEST_F(Messages, APostToAThreadThatEndedFailsAndLeavesNoQueueBehind) {
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
         host = GetCurrentThreadId();
     }).join();
+    DWORD queueless = 0;
+    std::thread([&] { queueless = GetCurrentThreadId(); }).join();
     Listener listener;
     DWORD created = 0;
     HANDLE thread = CreateThread(nullptr, 0, take_messages, &listener, CREATE_SUSPENDED, &created);
@@ -208,9 +210,94 @@ TEST_F(Messages, APostToAThreadThatEndedFailsAndLeavesNoQueueBehind) {
     CloseHandle(thread);
     EXPECT_EQ(listener.taken, 1);
     ASSERT_TRUE(threads::join_created_threads(std::chrono::seconds(10)));
-    for (DWORD ended : {host, created})
+    for (DWORD ended : {host, queueless, created}) {
+        SetLastError(ERROR_SUCCESS);
         EXPECT_FALSE(PostThreadMessageW(ended, WM_USER, 0, 0)) << "thread " << ended;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID) << "thread " << ended;
+    }
     EXPECT_TRUE(all_queues_idle(GetCurrentThreadId()));
+}
+
+// A thread that never reads its queue: it says it runs, waits until let go, and ends. Held at its
+// end, it stays there, its procedure done, until let end.
+struct Silent {
+    bool held_at_end = false;
+    std::atomic<DWORD> id{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> go{false};
+    std::atomic<bool> ending{false};
+    std::atomic<bool> end{false};
+};
+
+// Made in the thread's procedure, so destroyed before the platform's own end of the thread.
+struct EndGate {
+    Silent* silent = nullptr;
+    ~EndGate() {
+        if (!silent)
+            return;
+        silent->ending = true;
+        within_seconds(10, [&] { return silent->end.load(); });
+    }
+};
+thread_local EndGate end_gate;
+
+void run_silent(Silent& silent) {
+    silent.id = GetCurrentThreadId();
+    if (silent.held_at_end)
+        end_gate.silent = &silent;
+    silent.running = true;
+    within_seconds(10, [&] { return silent.go.load(); });
+}
+
+DWORD run_silent_created(LPVOID parameter) {
+    run_silent(*static_cast<Silent*>(parameter));
+    return 0;
+}
+
+// A queue a post made goes with its thread even when the thread never looked at it: whether the
+// post came while the thread ran or once its procedure was done, with the thread started by the
+// program or by the host. Then nothing is left waiting, and a later post fails.
+TEST_F(Messages, AQueueThatAPostMadeGoesWithItsThreadUnread) {
+    struct Case {
+        const char* name;
+        bool created;
+        bool posted_as_it_ends;
+    };
+    for (const Case& c : {Case{"created, posted while running", true, false},
+                          Case{"created, posted as it ends", true, true},
+                          Case{"host, posted while running", false, false},
+                          Case{"host, posted as it ends", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Silent silent;
+        silent.held_at_end = c.posted_as_it_ends;
+        HANDLE created = nullptr;
+        std::thread host;
+        if (c.created)
+            created = CreateThread(nullptr, 0, run_silent_created, &silent, 0, nullptr);
+        else
+            host = std::thread(run_silent, std::ref(silent));
+        ASSERT_TRUE(within_seconds(10, [&] { return silent.running.load(); }));
+        if (!c.posted_as_it_ends) {
+            EXPECT_TRUE(PostThreadMessageW(silent.id, WM_USER, 0, 0));
+            silent.go = true;
+        } else {
+            silent.go = true;
+            ASSERT_TRUE(within_seconds(10, [&] { return silent.ending.load(); }));
+            EXPECT_TRUE(PostThreadMessageW(silent.id, WM_USER, 0, 0)) << "not yet ended";
+            silent.end = true;
+        }
+        if (c.created) {
+            EXPECT_EQ(WaitForSingleObject(created, 10000), WAIT_OBJECT_0);
+            CloseHandle(created);
+            ASSERT_TRUE(threads::join_created_threads(std::chrono::seconds(10)));
+        } else {
+            host.join();
+        }
+        EXPECT_TRUE(all_queues_idle(GetCurrentThreadId()));
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(PostThreadMessageW(silent.id, WM_USER, 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+    }
 }
 
 TEST_F(Messages, DestroyOrderAndHandleLifetime) {
