@@ -3,10 +3,11 @@
 own, the program shows the "Player"; the user steps to the "Receiver" with the arrow, learns a
 code into its "1" in "Learning mode", goes back to "Normal mode" and taps the voice button. While
 "Listening ..." records, the program is ended, 0, 50, 100 and 300 ms after the dialog shows, in
-one of four ways (the first argument): the window manager's close (close), SIGTERM (sigterm),
-SIGINT (sigint), or the connection to the display lost (lost: the window's client killed, as a
-log-out or a stopped server does). It must end by itself with status 0 and no sanitizer report;
-the next start shows the Receiver, and its "1" sends the learned code.
+one of five ways (the first argument): the window manager's close (close), SIGTERM (sigterm),
+SIGINT (sigint), SIGHUP (sighup: the terminal it was started from closed), or the connection to
+the display lost (lost: the window's client killed, as a log-out or a stopped server does). It
+must end by itself with status 0 and no sanitizer report; the next start shows the Receiver, and
+its "1" sends the learned code.
 
 The handheld's files are set up once; each moment starts from a copy of them. The microphone is
 SDL's file-backed one reading silence, whatever the machine has, and slower than real time, as a
@@ -15,41 +16,23 @@ something ends it."""
 import os
 import shutil
 import signal
-import struct
-import subprocess
 import sys
 import tempfile
 import time
 
 from desktop_display import (skip_without_screen_tools, start_xvfb, stop_xvfb,
                              write_configuration)
+from desktop_session import (KEY_ONE, LEARNING_MODE, NORMAL_MODE, PREVIOUS_DEVICE, VOICE_BUTTON,
+                             Desktop, configuration, current_device, desktop_environment,
+                             first_start, nec_lines, sanitizer_report, sent_by_key_one)
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
 MOMENTS_MS = (0, 50, 100, 300)
 failures = []
 
-# Places on the handheld's screen (portrait); the window shows it twice its size.
-PREVIOUS_DEVICE = (5, 307)
-VOICE_BUTTON = (153, 307)
-MENU_BUTTON = (226, 306)
-KEY_ONE = (24, 45)
-# The menu opens above its button, whose top (295) is the menu's bottom edge: from the bottom,
-# "Exit", "About...", "Help" (22 pixels each), a separator (7), "Design mode", "Learning mode",
-# "Normal mode".
-LEARNING_MODE = (200, 295 - 3 * 22 - 7 - 22 - 11)
-NORMAL_MODE = (200, 295 - 3 * 22 - 7 - 2 * 22 - 11)
-MENU_LEFT_EDGE = 95
-# The mode's banner at the top left, green in "Normal mode": the program has drawn its screen and
-# takes the mouse (a click before that finds no window to take it).
-BANNER = (20, 12)
-NORMAL_BANNER = (40, 150, 70)
 # "Listening ..." lies at (60, 130), 120 by 60, with a black border.
 LISTENING_BORDER = [(60, y) for y in (134, 150, 166, 182)]
 LISTENING_INSIDE = (64, 160)
-
-# A loaded machine under the sanitizers is slow to start the program and to map its window.
-START_LIMIT = 60
-END_LIMIT = 40
 
 
 def check(condition, text):
@@ -58,143 +41,16 @@ def check(condition, text):
     return condition
 
 
-def current_device(path):
-    """The current device's name in a configuration file (None without a readable one)."""
-    try:
-        with open(path, 'rb') as f:
-            data = f.read()
-    except OSError:
-        return None
-    if data[:4] != b'QvC\x01' or len(data) < 10:
-        return None
-    length = struct.unpack('<H', data[8:10])[0]
-    return data[10:10 + length].decode('utf-16-le', 'replace')
-
-
-def nec_lines(address, command):
-    """One NEC frame as pulse/space lines (microseconds), as a receiver records it."""
-    durations = [9000, 4500]
-    for byte in (address, address ^ 0xFF, command, command ^ 0xFF):
-        for bit in range(8):
-            durations += [560, 1690 if byte >> bit & 1 else 560]
-    durations.append(560)
-    return ''.join('%s %d\n' % ('pulse' if i % 2 == 0 else 'space', d)
-                   for i, d in enumerate(durations))
-
-
-def nec_commands(path):
-    """The commands of the NEC frames in a pulse/space file (a repeat code counts for none)."""
-    try:
-        with open(path) as f:
-            entries = [(kind, int(value)) for kind, value in
-                       (line.split() for line in f if line.split()[:1] in (['pulse'], ['space']))]
-    except OSError:
-        return []
-    commands = []
-    i = 0
-    while i + 67 <= len(entries):
-        (k0, lead), (k1, gap) = entries[i], entries[i + 1]
-        if k0 == 'pulse' and 8000 < lead < 10000 and k1 == 'space' and 4000 < gap < 5000:
-            bits = [entries[i + 3 + 2 * b][1] > 1100 for b in range(32)]
-            value = sum(1 << b for b, on in enumerate(bits) if on)
-            if (value >> 16 & 0xFF) ^ (value >> 24) == 0xFF:
-                commands.append(value >> 16 & 0xFF)
-            i += 67
-        else:
-            i += 1
-    return commands
-
-
-class Desktop:
-    """The program in a window on the test's display."""
-
-    def __init__(self, display, env, arguments):
-        self.display = display
-        self.env = env
-        self.app = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, text=True)
-        self.window = ''
-        self.place = None
-        deadline = time.monotonic() + START_LIMIT
-        while not self.window and time.monotonic() < deadline and self.app.poll() is None:
-            found = self.xdotool('search', '--onlyvisible', '--name', '^ZirkRemote$').stdout
-            self.window = found.split()[0] if found.split() else ''
-            if not self.window:
-                time.sleep(0.1)
-        while self.window and not self.place and time.monotonic() < deadline:
-            geometry = self.xdotool('getwindowgeometry', '--shell', self.window).stdout
-            place = dict(line.split('=', 1) for line in geometry.split() if '=' in line)
-            if 'X' in place and 'Y' in place:
-                self.place = (int(place['X']), int(place['Y']))
-            else:
-                time.sleep(0.1)
-        if not self.place or not self.wait_for(lambda: self.pixel(BANNER) == NORMAL_BANNER,
-                                               START_LIMIT):
-            self.window = ''
-
-    def xdotool(self, *arguments):
-        return subprocess.run(['xdotool', *arguments], env=self.env, capture_output=True,
-                              text=True, timeout=20)
-
-    def click(self, at):
-        self.xdotool('mousemove', '--window', self.window, str(2 * at[0] + 1), str(2 * at[1] + 1))
-        self.xdotool('click', '1')
-
-    def screen(self):
-        """What the window shows now; pixel() reads it."""
-        from PIL import ImageGrab
-        x, y = self.place
-        self.shot = ImageGrab.grab(bbox=(x, y, x + 480, y + 640), xdisplay=self.display)
-
-    def pixel(self, at):
-        return self.shot.getpixel((2 * at[0], 2 * at[1]))[:3]
-
-    def wait_for(self, shown, limit=30):
-        """Looks at the window until it shows what is asked (a few milliseconds a look, so that
-        a dialog is seen as it opens)."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline and self.app.poll() is None:
-            self.screen()
-            if shown():
-                return True
-            time.sleep(0.002)
-        return False
-
-    def menu_item_shown(self, item):
-        # The menu's white lies under its items, its black left edge beside them.
-        return (self.pixel(item) == (255, 255, 255) and
-                self.pixel((MENU_LEFT_EDGE, item[1])) == (0, 0, 0))
-
-    def choose_from_menu(self, item):
-        for _ in range(4):
-            self.click(MENU_BUTTON)
-            if self.wait_for(lambda: self.menu_item_shown(item), 8):
-                self.click(item)
-                return self.wait_for(lambda: not self.menu_item_shown(item), 8)
-        return False
-
-    def listening_shown(self):
-        return (all(self.pixel(p) == (0, 0, 0) for p in LISTENING_BORDER) and
-                self.pixel(LISTENING_INSIDE) == (255, 255, 255))
-
-    def finish(self, limit=END_LIMIT):
-        """Waits for the program to end; its status and standard error (None: it did not end)."""
-        try:
-            self.app.wait(timeout=limit)
-        except subprocess.TimeoutExpired:
-            self.app.kill()
-            self.app.wait()
-            return None, self.app.stderr.read()
-        return self.app.returncode, self.app.stderr.read()
+def listening_shown(desktop):
+    return (all(desktop.pixel(p) == (0, 0, 0) for p in LISTENING_BORDER) and
+            desktop.pixel(LISTENING_INSIDE) == (255, 255, 255))
 
 
 def make_fixture(temp, env):
     """A handheld started once, showing the "Player" of two devices, and the code to learn."""
     root = os.path.join(temp, 'fixture')
-    result = subprocess.run([program, '--root', root, '--headless', '--quit-after', '0.3'],
-                            env=env, capture_output=True, text=True, timeout=120)
-    if not check(result.returncode == 0, 'the first start ends with %d: %s' %
-                 (result.returncode, result.stderr)):
+    status, stderr = first_start(program, root, env)
+    if not check(status == 0, 'the first start ends with %d: %s' % (status, stderr)):
         return None, None
     write_configuration(configuration(root), ['Receiver', 'Player'], 'Player')
     code = os.path.join(temp, 'remote.txt')
@@ -203,29 +59,11 @@ def make_fixture(temp, env):
     return root, code
 
 
-def configuration(root):
-    return os.path.join(root, 'Program Files', 'ZirkRemote', 'ZirkRemote.cfg')
-
-
-def end(desktop, how):
-    if how == 'close':
-        subprocess.run([closer, 'ZirkRemote'], env=desktop.env, timeout=20)
-    elif how == 'sigterm':
-        desktop.app.send_signal(signal.SIGTERM)
-    elif how == 'sigint':
-        desktop.app.send_signal(signal.SIGINT)
-    elif how == 'lost':
-        desktop.xdotool('windowkill', desktop.window)
-
-
-def sanitizer_report(stderr):
-    return any(mark in stderr for mark in ('Sanitizer', 'runtime error:'))
-
-
 def end_while_listening(root, code, display, env, moment_ms):
     """The user's session, ended `moment_ms` after "Listening ..." shows; True when it got so
     far."""
-    desktop = Desktop(display, env, ['--root', root, '--ir-input', code, '--quit-after', '300'])
+    desktop = Desktop(program, display, env,
+                      ['--root', root, '--ir-input', code, '--quit-after', '300'])
     if not check(desktop.window, 'no window appeared'):
         desktop.app.kill()
         print(desktop.finish()[1])
@@ -235,10 +73,11 @@ def end_while_listening(root, code, display, env, moment_ms):
                desktop.choose_from_menu(NORMAL_MODE))
     if check(reached, 'the menu did not open'):
         desktop.click(VOICE_BUTTON)
-        reached = check(desktop.wait_for(desktop.listening_shown), '"Listening ..." did not show')
+        reached = check(desktop.wait_for(lambda: listening_shown(desktop)),
+                        '"Listening ..." did not show')
     if reached:
         time.sleep(moment_ms / 1000)
-        end(desktop, road)
+        desktop.end(road, closer)
     else:
         desktop.app.send_signal(signal.SIGKILL)
     started = time.monotonic()
@@ -254,18 +93,9 @@ def next_start_sends_the_learned_code(root, display, env, temp):
     check(current_device(configuration(root)) == 'Receiver',
           'the configuration keeps %r as the current device, not the Receiver' %
           current_device(configuration(root)))
-    sent = os.path.join(temp, 'sent.txt')
-    if os.path.exists(sent):
-        os.remove(sent)
-    desktop = Desktop(display, env, ['--root', root, '--ir-output', sent, '--quit-after', '300'])
-    if check(desktop.window, 'no window appeared at the next start'):
-        desktop.click(KEY_ONE)
-        deadline = time.monotonic() + 30
-        while not nec_commands(sent) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        subprocess.run([closer, 'ZirkRemote'], env=env, timeout=20)
-    status, stderr = desktop.finish()
-    commands = nec_commands(sent)
+    commands, shown, status, stderr = sent_by_key_one(program, closer, root, display, env,
+                                                      os.path.join(temp, 'sent.txt'))
+    check(shown, 'no window appeared at the next start')
     check(commands and set(commands) == {0x5B},
           'the next start\'s "1" sends %r, not the learned code' % commands)
     check(status == 0, 'the next start ended with %s: %s' % (status, stderr[-3000:]))
@@ -275,13 +105,7 @@ def main():
     skip_without_screen_tools()
     with tempfile.TemporaryDirectory() as temp:
         xvfb, display = start_xvfb()
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER='disk',
-                   SDL_DISKAUDIOFILEIN='/dev/zero', SDL_DISKAUDIOFILE='/dev/null',
-                   SDL_DISKAUDIODELAY='150')
-        env.pop('WAYLAND_DISPLAY', None)
-        # On the real clock how many copies a tap sends depends on the host's speed: these sends
-        # stay out of the record that compares two runs of the suite byte for byte.
-        env.pop('ZIRK_IR_RECORD_DIR', None)
+        env = desktop_environment(display)
         try:
             fixture, code = make_fixture(temp, env)
             for moment in MOMENTS_MS if fixture else ():

@@ -100,7 +100,7 @@ DesktopPresenter::DesktopPresenter(Options options)
     : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
     if (options_.scale < 1)
         options_.scale = 1;
-    // SIGTERM and SIGINT are the front end's own (end_signals.h).
+    // SIGTERM, SIGINT and SIGHUP are the front end's own (end_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The screen is drawn in software: the window shows it through the display's own frame
     // buffer, without the host's GL library (which keeps memory it never frees).

@@ -25,11 +25,13 @@ EndSignals::EndSignals() {
     end_asked = 0;
     take_over(SIGTERM, &previous_term_);
     take_over(SIGINT, &previous_int_);
+    take_over(SIGHUP, &previous_hangup_);
 }
 
 EndSignals::~EndSignals() {
     sigaction(SIGTERM, &previous_term_, nullptr);
     sigaction(SIGINT, &previous_int_, nullptr);
+    sigaction(SIGHUP, &previous_hangup_, nullptr);
 }
 
 bool EndSignals::asked() const {

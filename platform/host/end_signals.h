@@ -1,6 +1,7 @@
-// SIGTERM and SIGINT while a front end runs: each asks the program to end as closing the front
-// end does, so that it ends in order and keeps what it holds. A second one ends the process at
-// once, as the user who repeats it expects of a program that does not end.
+// SIGTERM, SIGINT and SIGHUP (the terminal closed, an ssh connection dropped, a log-out) while a
+// front end runs: each asks the program to end as closing the front end does, so that it ends in
+// order and keeps what it holds. A second one ends the process at once, as the user who repeats
+// it expects of a program that does not end.
 #pragma once
 
 #include <csignal>
@@ -9,7 +10,7 @@ namespace handheld::host {
 
 class EndSignals {
   public:
-    // Takes the two signals over; the dispositions found are put back when it goes.
+    // Takes the signals over; the dispositions found are put back when it goes.
     EndSignals();
     ~EndSignals();
     EndSignals(const EndSignals&) = delete;
@@ -21,6 +22,7 @@ class EndSignals {
   private:
     struct sigaction previous_term_ {};
     struct sigaction previous_int_ {};
+    struct sigaction previous_hangup_ {};
 };
 
 } // namespace handheld::host

@@ -28,6 +28,13 @@ CQuilApp* GetQuilApp() {
     return g_application;
 }
 
+BOOL HasProgramEndBegun() {
+    if (g_application && g_application->IsEnding())
+        return TRUE;
+    MSG quit;
+    return ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
 CQuilApp::CQuilApp() : CWinApp(L"ZirkRemote"), m_configFileName(L"ZirkRemote.cfg") {
     g_application = this;
 }

@@ -83,6 +83,8 @@ class CQuilApp : public CWinApp {
     BOOL HasStarted() const { return m_started; }
     // Whether the last start-up ended in "Select device": cancelled, or left without a device.
     BOOL WasNoDeviceChosen() const { return m_noDeviceChosen; }
+    // Whether the application has begun to end (its threads are being ended).
+    BOOL IsEnding() const { return m_ending; }
 
   private:
     // Brings the language file up to date (see UpdateLanguageFile) and loads it into the language
@@ -139,6 +141,11 @@ class CQuilApp : public CWinApp {
 
 // The process's application object (the one constructed last that still lives), or null.
 CQuilApp* GetQuilApp();
+
+// Whether the program's end has begun: the application has begun to end, or a quit waits in the
+// calling thread's queue, where a modal step that the end cut short leaves it. The end answers
+// nothing for the user: once it has begun, no learn, new code or other change starts.
+BOOL HasProgramEndBegun();
 
 // The calling thread's main window when it is the program's main frame, else null.
 CMainFrame* GetMainFrame();

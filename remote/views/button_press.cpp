@@ -4,6 +4,7 @@
 #include "platform/classlib/ctrl_wrappers.h"
 #include "platform/media/play_sound.h"
 #include "platform/user/message_box.h"
+#include "remote/app/quil_app.h"
 #include "remote/views/button_view.h"
 #include "remote/views/view_settings.h"
 
@@ -49,11 +50,17 @@ CString CButtonView::LearningHintText() {
 }
 
 void CButtonView::PressLearning() {
+    // A learn clears the button's code first and is cut short by the end: once the end has
+    // begun, none starts.
+    if (HasProgramEndBegun())
+        return;
     HWND panel = m_panel ? m_panel->m_hWnd : nullptr;
     if (m_model->GetCodeCount() > 0) {
         int answer = ::MessageBoxW(panel, LanguageText(L"WAR_8", L"Reset existed command?"),
                                    LanguageText(L"WAR", L"Warning"), MB_YESNO);
-        if (answer == IDNO) {
+        // Only the user's Yes gives the code up: a box the program's end closed answered
+        // nothing.
+        if (answer != IDYES || HasProgramEndBegun()) {
             m_pressed = FALSE;
             return;
         }

@@ -109,7 +109,10 @@ void RunVoiceStep(CVoiceCommandTarget* target) {
         dialog.InitTemplateWithStyle(WS_POPUP | WS_BORDER, nullptr);
         dialog.DoModal();
     }
-    set.Execute(target);
+    // A match reached as the program's end closed the dialog presses no button: in "Learning
+    // mode" the press would learn.
+    if (!HasProgramEndBegun())
+        set.Execute(target);
     if (paused)
         set.ResumeListening();
 }

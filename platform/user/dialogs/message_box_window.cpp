@@ -133,6 +133,16 @@ void finish(Box& box, int answer) {
     box.done = true;
 }
 
+// What the shell's close answers: Cancel when the box has it, else OK when it is alone; a box
+// that only its user can answer (Yes and No) gives 0.
+int close_answer(const Box& box) {
+    for (const Button& b : box.buttons) {
+        if (b.answer == IDCANCEL || (box.buttons.size() == 1 && b.answer == IDOK))
+            return b.answer;
+    }
+    return 0;
+}
+
 SIZE lay_out(Box& box);
 
 // The box laid out for the screen as it is now, in its middle.
@@ -208,11 +218,9 @@ LRESULT box_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     case WM_CLOSE:
-        // The shell's close: Cancel when the box has it, else OK when it is alone.
-        for (const Button& b : box->buttons) {
-            if (b.answer == IDCANCEL || (box->buttons.size() == 1 && b.answer == IDOK))
-                finish(*box, b.answer);
-        }
+        // The shell's close ends only a box that the close can answer.
+        if (int answer = close_answer(*box))
+            finish(*box, answer);
         return 0;
     default:
         return DefWindowProcW(hwnd, msg, wp, lp);
@@ -335,7 +343,8 @@ int run_message_box(HWND owner, const wchar_t* text, const wchar_t* caption, UIN
                 input::stylus_up(centre);
             }
         }
-        // A WM_QUIT ends the box with its default answer (the loop posts the quit again).
+        // A WM_QUIT ends the box as the close would, and a box the close cannot answer with 0:
+        // the program's end answers no question for its user (the loop posts the quit again).
         user::run_modal_loop([&] { return box.done || !IsWindow(hwnd); },
                              [&](MSG& msg) {
                                  // Keys of the thread go to the box while it is up.
@@ -347,8 +356,7 @@ int run_message_box(HWND owner, const wchar_t* text, const wchar_t* caption, UIN
                                  }
                                  return false;
                              });
-        if (box.done)
-            answer = box.answer;
+        answer = box.done ? box.answer : close_answer(box);
         if (disabled_owner && IsWindow(top_owner))
             EnableWindow(top_owner, TRUE);
         if (IsWindow(hwnd)) {

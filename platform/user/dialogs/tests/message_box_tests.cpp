@@ -180,6 +180,43 @@ TEST_F(MessageBoxes, ResponderTapsTheButtonForTheTest) {
     EXPECT_EQ(driver.exit_code(), IDNO);
 }
 
+// The shell's close and the program's end (a quit) answer only what a close can: Cancel, or a
+// lone OK. A box only its user can answer ignores the close, and the quit ends it with 0, never
+// with its default button.
+TEST_F(MessageBoxes, CloseAndQuitAnswerOnlyWhatACloseCan) {
+    struct Case {
+        UINT type;
+        int closed; // 0: the close leaves the box open
+        int quit;
+    };
+    const Case cases[] = {
+        {MB_YESNO, 0, 0},
+        {MB_YESNO | MB_DEFBUTTON2, 0, 0},
+        {MB_ABORTRETRYIGNORE, 0, 0},
+        {MB_YESNOCANCEL, IDCANCEL, IDCANCEL},
+        {MB_OKCANCEL, IDCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL, IDCANCEL},
+        {MB_OK, IDOK, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        show(L"Reset existed command?", L"ZirkRemote", c.type);
+        auto shown = box();
+        ASSERT_TRUE(shown.has_value());
+        PostMessageW(shown->hwnd, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(driver.run_until_idle());
+        if (c.closed != 0) {
+            ASSERT_TRUE(driver.wait_for_exit());
+            EXPECT_EQ(driver.exit_code(), c.closed);
+            show(L"Reset existed command?", L"ZirkRemote", c.type);
+        }
+        ASSERT_TRUE(box().has_value());
+        ASSERT_TRUE(driver.stop());
+        EXPECT_EQ(driver.exit_code(), c.quit);
+        EXPECT_TRUE(owner_enabled_after.load());
+    }
+}
+
 TEST_F(MessageBoxes, ScriptedAnswerDrawsNothing) {
     driver.answer_message_box(IDCANCEL);
     EXPECT_EQ(MessageBoxW(nullptr, L"t", nullptr, MB_OKCANCEL), IDCANCEL);
