@@ -123,8 +123,8 @@ with tempfile.TemporaryDirectory() as temp:
         f.write('pulse 9000\nspace 4500\npulse 56')
     result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', bad_input)
     check(result.returncode == 1 and 'is cut short: its last line (line 3, "pulse 56") has no '
-          'end of line' in result.stderr, 'a cut recording is not refused clearly: ' +
-          result.stderr)
+          'end of line (end the last line with a line break)' in result.stderr,
+          'a cut recording is not refused clearly: ' + result.stderr)
     # A binary file's bytes reach the terminal as text: what is not UTF-8 is shown as U+FFFD.
     with open(bad_input, 'wb') as f:
         f.write(b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\xff\xfe\x9b[31m')

@@ -110,7 +110,8 @@ std::optional<Recording> parse_recording(std::string_view text, RecordingFault* 
         if (!ended) {
             found.cut = true;
             found.text = "its last line (line " + std::to_string(number) + ", \"" +
-                         shown_line(line) + "\") has no end of line";
+                         shown_line(line) +
+                         "\") has no end of line (end the last line with a line break)";
             return false;
         }
         auto entry = parse_line(line);

@@ -82,11 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingCase{"pulse 9041\nspace 4723\npulse 546\nspace 52",
                       {},
                       0,
-                      "its last line (line 4, \"space 52\") has no end of line"},
+                      "its last line (line 4, \"space 52\") has no end of line (end the last line "
+                      "with a line break)"},
         RecordingCase{"header\npulse 9041\r\nspace 4723\r\npulse 5",
                       {},
                       0,
-                      "its last line (line 4, \"pulse 5\") has no end of line"},
+                      "its last line (line 4, \"pulse 5\") has no end of line (end the last line "
+                      "with a line break)"},
         RecordingCase{"pulse 9041\nspace 4723\n# a comment without its end", {9041, -4723}, 0, ""},
         RecordingCase{"pulse 9041\nspace 4723\n  \t", {9041, -4723}, 0, ""},
         RecordingCase{"pulse 9000\nUsing driver default\n",
