@@ -137,6 +137,12 @@ with tempfile.TemporaryDirectory() as temp:
     check(raw.returncode == 1 and said is not None and
           'it holds no pulse (its first line reads "\ufffdPNG")' in said,
           'a binary infrared input is not said as text: %d %r' % (raw.returncode, raw.stderr))
+    # Controls of bidirectional text would show the line, and the message, in another order.
+    with open(bad_input, 'w', encoding='utf-8') as f:
+        f.write('pulse 9000\nspace \u202e0654\u202c \u2067x\u2069\u200f\n')
+    result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', bad_input)
+    check(result.returncode == 1 and '"space ?0654? ?x??"' in result.stderr,
+          'bidirectional controls reach the terminal: %d %r' % (result.returncode, result.stderr))
     not_a_folder = os.path.join(temp, 'file')
     open(not_a_folder, 'w').close()
     result = run('--root', not_a_folder, '--headless', '--quit-after', '0.2')
