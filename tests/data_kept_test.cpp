@@ -703,7 +703,7 @@ TEST_F(DataKept, AConfigurationThatCannotBeOpenedIsToldAndNeverWrittenOver) {
              WriteHostFile(file, bytes);
              fs::permissions(file, fs::perms::none);
          },
-         "WAR_28"},
+         "WAR_33"},
         {"a folder in its place",
          [](const fs::path& file, const std::string&) {
              fs::remove(file);

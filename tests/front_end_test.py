@@ -92,7 +92,9 @@ def no_display(temp):
     for what, extra, said in (
             ('no display', {}, 'no display to open'),
             ('an off-screen video driver', {'SDL_VIDEODRIVER': 'offscreen'},
-             'the video driver "offscreen" chosen by SDL_VIDEODRIVER=offscreen shows no window')):
+             'the video driver "offscreen" chosen by SDL_VIDEODRIVER=offscreen shows no window'),
+            ('a console video driver', {'SDL_VIDEODRIVER': 'kmsdrm'},
+             'the video driver "kmsdrm" chosen by SDL_VIDEODRIVER=kmsdrm shows no window')):
         env = dict(without_display(), **extra)
         started = time.monotonic()
         result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
@@ -101,7 +103,7 @@ def no_display(temp):
         check(said in result.stderr and '--headless' in result.stderr,
               'with %s the program does not say so: %r' % (what, result.stderr))
         # SDL falls back on its off-screen driver by itself: a driver nobody chose is not named.
-        check(extra or 'offscreen' not in result.stderr,
+        check(extra or 'video driver' not in result.stderr,
               'with %s the program names a driver nobody chose: %r' % (what, result.stderr))
         check(time.monotonic() - started < 15, 'with %s the program ran on' % what)
     result = run('--root', root, '--headless', '--quit-after', '0.2', env=without_display())
@@ -117,18 +119,36 @@ def windowless_driver(temp):
     root = os.path.join(temp, 'handheld')
     xvfb, display = start_xvfb()
     try:
-        # Every driver but those known to show a window is refused, whatever its name.
-        for driver in ('dummy', 'offscreen', 'evdev'):
-            env = dict(without_display(), DISPLAY=display, SDL_VIDEODRIVER=driver)
+        # Every driver but those known to show a window is refused, whatever its name: one that
+        # draws into memory, one for a console that SDL cannot start here, a name with a blank,
+        # a list of such drivers that SDL would try in turn.
+        for chosen, driver, shown in (('dummy', 'dummy', 'dummy'),
+                                      ('offscreen', 'offscreen', 'offscreen'),
+                                      ('evdev', 'evdev', 'evdev'),
+                                      ('kmsdrm', 'kmsdrm', 'kmsdrm'),
+                                      ('directfb', 'directfb', 'directfb'),
+                                      ('vivante', 'vivante', 'vivante'),
+                                      ('x11 ', 'x11 ', '"x11 "'),
+                                      ('my driver', 'my driver', '"my driver"'),
+                                      ('kmsdrm,directfb', 'kmsdrm', 'kmsdrm,directfb')):
+            env = dict(without_display(), DISPLAY=display, SDL_VIDEODRIVER=chosen)
             started = time.monotonic()
             result = run('--root', root, '--quit-after', '20', env=env, timeout=60)
-            check(result.returncode == 1, 'with %s the program ends with %d' %
-                  (driver, result.returncode))
+            check(result.returncode == 1, 'with %r the program ends with %d' %
+                  (chosen, result.returncode))
             check('the video driver "%s" chosen by SDL_VIDEODRIVER=%s shows no window' %
-                  (driver, driver) in result.stderr and '--headless' in result.stderr and
+                  (driver, shown) in result.stderr and '--headless' in result.stderr and
                   'no display' not in result.stderr,
-                  'with %s the program does not name the driver: %r' % (driver, result.stderr))
-            check(time.monotonic() - started < 15, 'with %s the program ran on' % driver)
+                  'with %r the program does not name the driver: %r' % (chosen, result.stderr))
+            check(time.monotonic() - started < 15, 'with %r the program ran on' % chosen)
+        # The drivers that show a window are taken in any case, alone or in a list, also one
+        # that names others after them.
+        for chosen in ('X11', 'wayland,x11', 'x11,kmsdrm'):
+            env = dict(without_display(), DISPLAY=display, SDL_VIDEODRIVER=chosen)
+            result = run('--root', root, '--quit-after', '1', env=env, timeout=60)
+            check(result.returncode == 0 and 'video driver' not in result.stderr,
+                  'with %r the program does not run: %d %r' % (chosen, result.returncode,
+                                                             result.stderr))
     finally:
         stop_xvfb(xvfb)
 

@@ -123,8 +123,8 @@ with tempfile.TemporaryDirectory() as temp:
         f.write('pulse 9000\nspace 4500\npulse 56')
     result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', bad_input)
     check(result.returncode == 1 and 'is cut short: its last line (line 3, "pulse 56") has no '
-          'end of line' in result.stderr, 'a cut recording is not refused clearly: ' +
-          result.stderr)
+          'end of line (end the last line with a line break)' in result.stderr,
+          'a cut recording is not refused clearly: ' + result.stderr)
     # A binary file's bytes reach the terminal as text: what is not UTF-8 is shown as U+FFFD.
     with open(bad_input, 'wb') as f:
         f.write(b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\xff\xfe\x9b[31m')
@@ -137,6 +137,12 @@ with tempfile.TemporaryDirectory() as temp:
     check(raw.returncode == 1 and said is not None and
           'it holds no pulse (its first line reads "\ufffdPNG")' in said,
           'a binary infrared input is not said as text: %d %r' % (raw.returncode, raw.stderr))
+    # Controls of bidirectional text would show the line, and the message, in another order.
+    with open(bad_input, 'w', encoding='utf-8') as f:
+        f.write('pulse 9000\nspace \u202e0654\u202c \u2067x\u2069\u200f\n')
+    result = run('--root', root, '--headless', '--quit-after', '0.2', '--ir-input', bad_input)
+    check(result.returncode == 1 and '"space ?0654? ?x??"' in result.stderr,
+          'bidirectional controls reach the terminal: %d %r' % (result.returncode, result.stderr))
     not_a_folder = os.path.join(temp, 'file')
     open(not_a_folder, 'w').close()
     result = run('--root', not_a_folder, '--headless', '--quit-after', '0.2')

@@ -76,6 +76,18 @@ bool names_duration(std::string_view line) {
     return word == "pulse" || word == "space";
 }
 
+bool is_control(char16_t unit) {
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+// The marks, embeddings, overrides and isolates that reorder the text around them on a terminal
+// that honours them: a quoted line could show its characters, or the message's own, in another
+// order than they stand.
+bool is_bidi_control(char16_t unit) {
+    return unit == 0x061C || unit == 0x200E || unit == 0x200F ||
+           (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
 } // namespace
 
 std::optional<std::vector<int32_t>> parse(std::string_view text) {
@@ -110,7 +122,8 @@ std::optional<Recording> parse_recording(std::string_view text, RecordingFault* 
         if (!ended) {
             found.cut = true;
             found.text = "its last line (line " + std::to_string(number) + ", \"" +
-                         shown_line(line) + "\") has no end of line";
+                         shown_line(line) +
+                         "\") has no end of line (end the last line with a line break)";
             return false;
         }
         auto entry = parse_line(line);
@@ -153,8 +166,7 @@ std::string shown_line(std::string_view line) {
         char16_t unit = units[i];
         bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
                     units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-        bool control = unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
-        shown += control ? u'?' : unit;
+        shown += is_control(unit) || is_bidi_control(unit) ? u'?' : unit;
         if (pair)
             shown += units[++i];
         ++characters;

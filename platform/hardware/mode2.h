@@ -42,7 +42,8 @@ struct RecordingFault {
 std::optional<Recording> parse_recording(std::string_view text, RecordingFault* fault = nullptr);
 
 // A line of outside text fit for a one-line message: cut to a sane length (60 characters), bytes
-// that are no UTF-8 shown as U+FFFD, control characters as '?'.
+// that are no UTF-8 shown as U+FFFD, control characters and the controls of bidirectional text
+// (which would reorder what a terminal shows) as '?'.
 std::string shown_line(std::string_view line);
 
 // One line per entry, each ending with '\n'; a 0 entry (neither pulse nor space) writes nothing.

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,19 +57,52 @@ std::optional<BYTE> handheld_key(SDL_Keycode key) {
 
 // The drivers known to show a window on the user's desktop. Any other (one that draws into
 // memory, or onto a console without windows) would leave the program running where nobody sees
-// it and nobody can close it.
+// it and nobody can close it. SDL takes a driver's name in any case.
 bool shows_a_window(std::string_view driver) {
-    return driver == "x11" || driver == "wayland";
+    auto is = [driver](std::string_view name) {
+        return driver.size() == name.size() &&
+               std::equal(driver.begin(), driver.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    return is("x11") || is("wayland");
 }
 
-std::string why_no_window(const char* driver) {
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    // Without a choice, SDL falls back on a driver that shows nothing when no display answers.
-    if (!chosen || !*chosen)
-        return "there is no display to open the program's window on";
-    return std::string("the video driver \"") + (driver ? driver : "") +
-           "\" chosen by SDL_VIDEODRIVER=" + chosen +
+// SDL_VIDEODRIVER as a person would type it again: quoted when it holds more than a plain name.
+std::string shown_choice(std::string_view chosen) {
+    bool plain = !chosen.empty() && std::all_of(chosen.begin(), chosen.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ',';
+    });
+    std::string shown(chosen);
+    return plain ? shown : '"' + shown + '"';
+}
+
+std::string refused_driver(std::string_view driver, std::string_view chosen) {
+    return "the video driver \"" + std::string(driver) +
+           "\" chosen by SDL_VIDEODRIVER=" + shown_choice(chosen) +
            " shows no window; unset SDL_VIDEODRIVER to open the program's window";
+}
+
+// SDL_VIDEODRIVER naming no driver that shows a window (SDL tries the names of a
+// comma-separated list in turn) is refused, naming its first, before SDL starts any: one that is
+// not there at all would otherwise make SDL fail as if no display answered, and one for a
+// console may take the console over.
+std::optional<std::string> refused_choice() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen)
+        return std::nullopt;
+    std::optional<std::string_view> first;
+    std::string_view rest(chosen);
+    while (!rest.empty()) {
+        size_t comma = rest.find(',');
+        std::string_view name = rest.substr(0, comma);
+        if (shows_a_window(name))
+            return std::nullopt;
+        if (!first && !name.empty())
+            first = name;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return refused_driver(first ? *first : std::string_view(chosen), chosen);
 }
 
 } // namespace
@@ -105,17 +141,24 @@ DesktopPresenter::DesktopPresenter(Options options)
     // The screen is drawn in software: the window shows it through the display's own frame
     // buffer, without the host's GL library (which keeps memory it never frees).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (auto refused = refused_choice()) {
+        why_not_shown_ = *refused;
+        return;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why_not_shown_ = std::string("there is no display to open the program's window on (") +
                          SDL_GetError() + ")";
         return;
     }
     sdl_->started = true;
-    // Drivers that draw into memory (chosen by SDL_VIDEODRIVER, or a fallback without a display)
-    // give a window that nobody sees and nobody can close.
+    // A list may end on a driver that shows no window, when those before it find no display;
+    // without a choice, SDL falls back on one that draws into memory.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !shows_a_window(driver)) {
-        why_not_shown_ = why_no_window(driver);
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        why_not_shown_ = chosen && *chosen && driver
+                             ? refused_driver(driver, chosen)
+                             : "there is no display to open the program's window on";
         return;
     }
     sdl_->window = SDL_CreateWindow("ZirkRemote", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -94,8 +94,11 @@ void CQuilApp::RefuseUnopenableConfiguration(const CString& path) {
                                      L"are not saved."));
         return;
     }
-    Tell(
-        DamagedFileMessage(L"WAR_31", L"The settings can't be read:", m_configFileName, CString()));
+    // No copy of it was tried: it is left as it is.
+    Tell(CString(texts.Lookup(L"WAR_31", L"The settings can't be read:")) + L"\n" +
+         m_configFileName + L"\n" +
+         texts.Lookup(L"WAR_33", L"Its file can't be read: changes to the settings are not "
+                                 L"saved."));
 }
 
 void CQuilApp::SaveConfiguration() {

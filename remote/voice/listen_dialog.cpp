@@ -23,17 +23,36 @@ constexpr DWORD kShowResultMs = 1000;
 // The progress bar that the recognition drives; set only while a dialog's worker records.
 std::atomic<CProgressCtrl*> g_progress = nullptr;
 
+std::atomic<void (*)(HWND)> g_progressObserver = nullptr;
+
 } // namespace
 
+BEGIN_MESSAGE_MAP(CListenDlg, CBaseDialog)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 CListenDlg::~CListenDlg() {
+    StopWorker();
+    if (m_stop)
+        CloseHandle(m_stop);
+}
+
+void CListenDlg::OnDestroy() {
+    // The dialog's window goes before its controls': the bar is still there for the worker's
+    // last setting, which this thread serves while it waits.
+    StopWorker();
+    CBaseDialog::OnDestroy();
+}
+
+void CListenDlg::StopWorker() {
     if (m_stop)
         SetEvent(m_stop);
     if (m_worker) {
         WaitForThreadServingSends(m_worker);
         CloseHandle(m_worker);
+        m_worker = nullptr;
     }
-    if (m_stop)
-        CloseHandle(m_stop);
+    g_progress = nullptr;
 }
 
 void CListenDlg::CreateControls() {
@@ -92,8 +111,12 @@ DWORD CListenDlg::ListenThreadProc(LPVOID dialog) {
 }
 
 void CListenDlg::ListenProgress(int percent) {
-    if (CProgressCtrl* progress = g_progress.load())
-        progress->SetPos(static_cast<signed char>(percent));
+    CProgressCtrl* progress = g_progress.load();
+    if (!progress)
+        return;
+    if (auto observer = g_progressObserver.load())
+        observer(progress->GetSafeHwnd());
+    progress->SetPos(static_cast<signed char>(percent));
 }
 
 void RunVoiceStep(CVoiceCommandTarget* target) {
@@ -115,4 +138,8 @@ void RunVoiceStep(CVoiceCommandTarget* target) {
         set.Execute(target);
     if (paused)
         set.ResumeListening();
+}
+
+void SetListenProgressObserverForTest(void (*observer)(HWND progress)) {
+    g_progressObserver = observer;
 }

@@ -11,8 +11,8 @@
 class CListenDlg : public CBaseDialog, public COrientationLayout {
   public:
     CListenDlg() = default;
-    // Stops the worker and waits for it: the dialog may have been closed while it records, and
-    // the worker may still be giving the foreground back.
+    // Stops the worker and waits for it, when the dialog's window has not done so already (one
+    // that never opened): the worker may still be giving the foreground back.
     ~CListenDlg() override;
     CListenDlg(const CListenDlg&) = delete;
     CListenDlg& operator=(const CListenDlg&) = delete;
@@ -23,10 +23,18 @@ class CListenDlg : public CBaseDialog, public COrientationLayout {
     void CreatePortrait() override;
     void CreateLandscape() override;
 
+  protected:
+    // The worker sets the progress bar while it records: it is stopped, and waited for, before
+    // the bar's window goes with the dialog's.
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
   private:
     static DWORD ListenThreadProc(LPVOID dialog);
     static void ListenProgress(int percent);
     void CreateControls();
+    // Sets the stop and waits for the worker, serving what it sends meanwhile; then it is no more.
+    void StopWorker();
 
     CStatic m_text;
     CProgressCtrl m_progress;
@@ -41,3 +49,7 @@ class CListenDlg : public CBaseDialog, public COrientationLayout {
 // modally on the calling thread, the recognised command goes to the target, and the listener
 // resumes.
 void RunVoiceStep(CVoiceCommandTarget* target);
+
+// For tests: called on the worker each time it is about to set the progress bar, with the bar's
+// window as the worker sees it. The call may wait, holding the worker there.
+void SetListenProgressObserverForTest(void (*observer)(HWND progress));

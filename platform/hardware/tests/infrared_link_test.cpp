@@ -149,8 +149,8 @@ TEST_F(InfraredLink, TheLearnInputFileIsReadAtEachListening) {
          " is not pulse/space text: line 2 is neither \"pulse N\" nor \"space N\": \"not a "
          "duration\": this learn hears nothing\n"},
         {"pulse 100\nspace 10", 0,
-         " is cut short: its last line (line 2, \"space 10\") has no end of line: this learn "
-         "hears nothing\n"},
+         " is cut short: its last line (line 2, \"space 10\") has no end of line (end the last "
+         "line with a line break): this learn hears nothing\n"},
         {"pulse 100\n", 4, ""},
     };
     for (const Listening& l : listenings) {

@@ -82,11 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingCase{"pulse 9041\nspace 4723\npulse 546\nspace 52",
                       {},
                       0,
-                      "its last line (line 4, \"space 52\") has no end of line"},
+                      "its last line (line 4, \"space 52\") has no end of line (end the last line "
+                      "with a line break)"},
         RecordingCase{"header\npulse 9041\r\nspace 4723\r\npulse 5",
                       {},
                       0,
-                      "its last line (line 4, \"pulse 5\") has no end of line"},
+                      "its last line (line 4, \"pulse 5\") has no end of line (end the last line "
+                      "with a line break)"},
         RecordingCase{"pulse 9041\nspace 4723\n# a comment without its end", {9041, -4723}, 0, ""},
         RecordingCase{"pulse 9041\nspace 4723\n  \t", {9041, -4723}, 0, ""},
         RecordingCase{"pulse 9000\nUsing driver default\n",
@@ -126,8 +128,8 @@ struct ShownCase {
 class Mode2ShownLine : public ::testing::TestWithParam<ShownCase> {};
 
 // Outside text reaches a one-line message as text a terminal shows as it is: control characters
-// (C0 and C1) as '?', bytes that are no UTF-8 as U+FFFD, a long line cut after 60 characters,
-// never inside one.
+// (C0 and C1) and the controls of bidirectional text as '?', bytes that are no UTF-8 as U+FFFD,
+// a long line cut after 60 characters, never inside one.
 TEST_P(Mode2ShownLine, QuotesOutsideTextAsText) {
     EXPECT_EQ(shown_line(GetParam().line), GetParam().shown);
 }
@@ -143,6 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 "31m",
                                 "c1 ?31m"},
                       ShownCase{std::string("nul\0byte", 8), "nul?byte"},
+                      // Embeddings and overrides (U+202A to U+202E), isolates (U+2066 to
+                      // U+2069) and the marks; their neighbours U+2029, U+202F, U+2065 and U+206A
+                      // are no such control.
+                      ShownCase{"a\xE2\x80\xAA"
+                                "b\xE2\x80\xAB"
+                                "c\xE2\x80\xAC"
+                                "d\xE2\x80\xAD"
+                                "e\xE2\x80\xAE"
+                                "f",
+                                "a?b?c?d?e?f"},
+                      ShownCase{"pulse \xE2\x80\xAE"
+                                "0651\xE2\x80\xAC",
+                                "pulse ?0651?"},
+                      ShownCase{"\xE2\x81\xA6"
+                                "a\xE2\x81\xA7"
+                                "b\xE2\x81\xA8"
+                                "c\xE2\x81\xA9",
+                                "?a?b?c?"},
+                      ShownCase{"\xE2\x80\x8E"
+                                "l\xE2\x80\x8F"
+                                "r\xD8\x9C"
+                                "a",
+                                "?l?r?a"},
+                      ShownCase{"\xE2\x80\xA9"
+                                "\xE2\x80\xAF"
+                                "\xE2\x81\xA5"
+                                "\xE2\x81\xAA",
+                                "\xE2\x80\xA9"
+                                "\xE2\x80\xAF"
+                                "\xE2\x81\xA5"
+                                "\xE2\x81\xAA"},
                       ShownCase{[] {
                                     std::string line;
                                     for (int i = 0; i < 70; ++i)

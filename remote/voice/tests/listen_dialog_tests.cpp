@@ -1,6 +1,8 @@
 // The voice step with its "Listening ..." dialog, run as a view runs it on the program's thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/controls/progress_trackbar.h"
 #include "platform/kernel/clock.h"
 #include "platform/testing/reference_image.h"
@@ -20,7 +22,7 @@ struct Orientation {
     POINT place;
 };
 
-class ListenDialogTest : public VoiceTest, public ::testing::WithParamInterface<Orientation> {
+class ListenDialogFixture : public VoiceTest {
   protected:
     std::optional<handheld::user::WindowInfo> Dialog() const {
         for (const auto& w : driver_.windows()) {
@@ -45,6 +47,9 @@ class ListenDialogTest : public VoiceTest, public ::testing::WithParamInterface<
 
     SpokenWords words_;
 };
+
+class ListenDialogTest : public ListenDialogFixture,
+                         public ::testing::WithParamInterface<Orientation> {};
 
 TEST_P(ListenDialogTest, ShowsProgressThenClosesAndExecutesTheCommand) {
     SKIP_WITHOUT_TOOLS();
@@ -88,6 +93,72 @@ INSTANTIATE_TEST_SUITE_P(
                       Orientation{
                           "landscape", handheld::screen::Orientation::landscape, {100, 90}}),
     [](const ::testing::TestParamInfo<Orientation>& info) { return info.param.name; });
+
+// The worker's first setting of the progress bar waits at the gate until the test opens it;
+// every setting counts the bars that were no longer there. It outlives the test: a worker of a
+// failed test may still pass it.
+struct ProgressGate {
+    HANDLE arrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE open = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> held{false};
+    std::atomic<int> settingsOfAGoneBar{0};
+};
+
+ProgressGate& TheGate() {
+    static ProgressGate* gate = new ProgressGate;
+    return *gate;
+}
+
+void WaitAtTheGate(HWND progress) {
+    ProgressGate& gate = TheGate();
+    if (!gate.held.exchange(true)) {
+        SetEvent(gate.arrived);
+        WaitForSingleObject(gate.open, INFINITE);
+    }
+    if (!IsWindow(progress))
+        ++gate.settingsOfAGoneBar;
+}
+
+// Opens the gate and takes it away when the test ends, however it ends.
+struct GateOpenedAtTheEnd {
+    ~GateOpenedAtTheEnd() {
+        SetEvent(TheGate().open);
+        SetListenProgressObserverForTest(nullptr);
+    }
+};
+
+using ListenDialogClosing = ListenDialogFixture;
+
+// The user closes the dialog just as its worker is about to set the progress bar: whichever
+// way the dialog's end goes on meanwhile, the worker sets the bar only while it is there.
+TEST_F(ListenDialogClosing, TheWorkerSetsTheBarOnlyWhileItIsThere) {
+    ProgressGate& gate = TheGate();
+    ResetEvent(gate.arrived);
+    ResetEvent(gate.open);
+    gate.held = false;
+    gate.settingsOfAGoneBar = 0;
+    GateOpenedAtTheEnd openedAtTheEnd;
+    SetListenProgressObserverForTest(WaitAtTheGate);
+    driver_.start([this] {
+        RunVoiceStep(&target_);
+        return 0;
+    });
+    ASSERT_TRUE(driver_.run_clock_until(
+        [&] { return WaitForSingleObject(gate.arrived, 0) == WAIT_OBJECT_0; }));
+    const auto dialog = Dialog();
+    ASSERT_TRUE(dialog);
+    PostMessageW(dialog->hwnd, WM_CLOSE, 0, 0);
+    // The clock moves only while every thread waits: past the close, the program's thread
+    // waits for the worker, held at the gate.
+    const int64_t closed = handheld::clock::now_ns();
+    EXPECT_TRUE(
+        driver_.run_clock_until([&] { return handheld::clock::now_ns() - closed >= 200'000'000; }));
+    SetEvent(gate.open);
+    EXPECT_TRUE(driver_.run_clock_until([&] { return !driver_.program_running(); }));
+    EXPECT_EQ(gate.settingsOfAGoneBar.load(), 0);
+    EXPECT_FALSE(Dialog());
+    EXPECT_TRUE(target_.Executed().empty());
+}
 
 } // namespace
 } // namespace voice_test
