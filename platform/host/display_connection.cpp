@@ -18,6 +18,18 @@ void note_connection_lost(Display*, void* lost) {
     static_cast<std::atomic<bool>*>(lost)->store(true);
 }
 
+XErrorHandler protocol_error_handler_found = nullptr;
+
+// A request that names a window which has gone meanwhile fails with BadWindow: SDL wakes its
+// event wait with an event sent to the window, from any thread, also while the window is being
+// destroyed at the program's end. Xlib's own handling ends the process for it, before anything is
+// saved; the request has simply done nothing. Every other error is handled as it was.
+int pass_gone_window(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow)
+        return 0;
+    return protocol_error_handler_found ? protocol_error_handler_found(display, error) : 0;
+}
+
 } // namespace
 
 void watch_display_connection(SDL_Window* window, std::atomic<bool>& lost) {
@@ -26,6 +38,9 @@ void watch_display_connection(SDL_Window* window, std::atomic<bool>& lost) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     XSetIOErrorHandler(pass_connection_loss);
+    XErrorHandler found = XSetErrorHandler(pass_gone_window);
+    if (found != pass_gone_window)
+        protocol_error_handler_found = found;
     XSetIOErrorExitHandler(info.info.x11.display, note_connection_lost, &lost);
 }
 

@@ -1,9 +1,13 @@
 // A small program shown through the desktop front end: a full-screen window, red above and blue
 // below, with a green child square. Options: --scale N, --screenshot FILE (BMP of what the window
-// shows, rewritten at every frame).
+// shows, rewritten at every frame), --event-to-a-gone-window (before its window shows, the
+// program sends an event to a window that has gone, over a connection of its own, as SDL's wake-up
+// of its event wait can at the program's end: the process must live on).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <X11/Xlib.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/host/desktop.h"
@@ -35,7 +39,27 @@ LRESULT demo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+bool send_to_a_gone_window = false;
+
+// The failed request comes back as an error on the connection; XSync waits for it.
+void send_event_to_a_gone_window() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gone;
+    event.xclient.format = 32;
+    XSendEvent(display, gone, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 int demo_program() {
+    if (send_to_a_gone_window)
+        send_event_to_a_gone_window();
     WNDCLASSW wc{};
     wc.lpfnWndProc = demo_proc;
     wc.lpszClassName = L"DesktopDemo";
@@ -61,6 +85,10 @@ int demo_program() {
 
 int main(int argc, char** argv) {
     handheld::host::DesktopPresenter::Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--event-to-a-gone-window") == 0)
+            send_to_a_gone_window = true;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--scale") == 0)
             options.scale = std::atoi(argv[i + 1]);

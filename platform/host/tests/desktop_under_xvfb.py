@@ -1,5 +1,7 @@
 """Starts Xvfb on a free display, runs the desktop demo, checks its screenshot and closes its
-window the way a window manager does; the demo must then end with status 0."""
+window the way a window manager does; the demo must then end with status 0. The demo first sends
+an event to a window that has gone, as SDL's wake-up can at a program's end: the error that comes
+back must not end the process."""
 import os
 import subprocess
 import sys
@@ -19,7 +21,8 @@ env = dict(os.environ, DISPLAY=":" + display,
            ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
 shot = os.path.join(tempfile.mkdtemp(dir=workdir), "desktop.bmp")
 try:
-    app = subprocess.Popen([demo, "--scale", "2", "--screenshot", shot], env=env)
+    app = subprocess.Popen([demo, "--scale", "2", "--screenshot", shot,
+                            "--event-to-a-gone-window"], env=env)
     deadline = time.time() + 20
     image = None
     while time.time() < deadline:
