@@ -225,9 +225,10 @@ TEST_F(FrontWindow, ATestsEndStopsTheProgramUnderAnOpenDialog) {
 
 // A mode chosen and at once the voice button: the mode's hint comes in front over "Listening ...",
 // or between the remote keeping the bars hidden for "Listening ..." and "Listening ..." coming in
-// front over the hint. Both are the program's own windows over the remote: while "Listening ..."
-// is open the top bar stays hidden and the remote's own top row shows; once it closes the remote
-// is in front with the bars hidden, and no hint's thread is left.
+// front over the hint, or only once "Listening ..." has closed. Both are the program's own windows
+// over the remote: while either is open the top bar stays hidden and the remote's own top row
+// shows; once they close the remote is in front with the bars hidden, and no hint's thread is
+// left.
 TEST_F(FrontWindow, ListeningWithAModesHintKeepsTheBarsHiddenInEitherOrder) {
     const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
     for (Orientation orientation : kOrientations) {
@@ -268,6 +269,29 @@ TEST_F(FrontWindow, ListeningWithAModesHintKeepsTheBarsHiddenInEitherOrder) {
                 << "the remote's own top row shows";
             EXPECT_TRUE(driver_.run_clock_until([this] { return HintWindows().empty(); }))
                 << "the hint ended";
+        }
+        {
+            SCOPED_TRACE(NameOf(orientation) + ", the hint after \"Listening ...\" closed");
+            const handheld::testing::ScreenShot before = driver_.screen();
+            handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
+            ForcedOrder forced(true, false);
+            TapMainMenuItem(L"Normal mode");
+            Tap(ControlCentre(ID_VOICE_BUTTON));
+            ASSERT_TRUE(ListeningShown());
+            ASSERT_TRUE(driver_.run_clock_until([this] { return !ListeningShown(); }));
+            driver_.run_until_idle();
+            forced.Release();
+            ASSERT_TRUE(driver_.run_until([this] { return HintInFront(); }));
+            driver_.run_until_idle();
+            RECT hint{};
+            GetWindowRect(GetForegroundWindow(), &hint);
+            EXPECT_FALSE(handheld::shell::top_bar_shown()) << "the top bar is hidden";
+            EXPECT_TRUE(Pixels(TopStrip(), hint) == Pixels(before, TopStrip(), hint))
+                << "the remote's own top row shows";
+            CloseHintsInFront();
+            driver_.run_until_idle();
+            EXPECT_EQ(GetForegroundWindow(), Frame()->m_hWnd) << "the remote is in front";
+            EXPECT_FALSE(handheld::shell::top_bar_shown()) << "its bars are hidden";
         }
         EXPECT_TRUE(ExitHere());
         app_.reset();
