@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/threads.h"
+#include "platform/media/audio_testing.h"
 #include "platform/shell/taskbar.h"
 #include "remote/views/command_ids.h"
 #include "remote/views/hint_hold.h"
@@ -220,4 +221,82 @@ TEST_F(FrontWindow, ATestsEndStopsTheProgramUnderAnOpenDialog) {
     EXPECT_TRUE(ModalLoopRuns());
     StopProgram();
     EXPECT_FALSE(driver_.program_running()) << "the program ended";
+}
+
+// A mode chosen and at once the voice button: the mode's hint comes in front over "Listening ...",
+// or between the remote keeping the bars hidden for "Listening ..." and "Listening ..." coming in
+// front over the hint, or only once "Listening ..." has closed. Both are the program's own windows
+// over the remote: while either is open the top bar stays hidden and the remote's own top row
+// shows; once they close the remote is in front with the bars hidden, and no hint's thread is
+// left.
+TEST_F(FrontWindow, ListeningWithAModesHintKeepsTheBarsHiddenInEitherOrder) {
+    const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
+    for (Orientation orientation : kOrientations) {
+        ASSERT_TRUE(StartIn(orientation, true));
+        for (const bool hintFirst : {false, true}) {
+            SCOPED_TRACE(NameOf(orientation) +
+                         (hintFirst ? ", the hint first" : ", the hint last"));
+            const handheld::testing::ScreenShot before = driver_.screen();
+            handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
+            {
+                ForcedOrder forced(true, false);
+                SetWindowOverRemoteWaitsForHintForTest(hintFirst ? kDialogWaitLimitMs : 0);
+                TapMainMenuItem(L"Normal mode");
+                Tap(ControlCentre(ID_VOICE_BUTTON));
+                SetWindowOverRemoteWaitsForHintForTest(0);
+                ASSERT_TRUE(ListeningShown());
+                // The hint that came first is covered by now, and may have ended.
+                if (!hintFirst) {
+                    forced.Release();
+                    ASSERT_TRUE(driver_.run_until([this] { return HintInFront(); }));
+                }
+                driver_.run_until_idle();
+            }
+            ASSERT_TRUE(ListeningShown()) << "\"Listening ...\" is still open";
+            RECT hint{};
+            if (!Hints().empty())
+                GetWindowRect(Hints().front(), &hint);
+            EXPECT_EQ(HintInFront(), !hintFirst) << "the one that came last is in front";
+            EXPECT_FALSE(handheld::shell::top_bar_shown()) << "the top bar is hidden";
+            EXPECT_TRUE(Pixels(TopStrip(), hint) == Pixels(before, TopStrip(), hint))
+                << "the remote's own top row shows";
+
+            ASSERT_TRUE(driver_.run_clock_until([this] { return !ListeningShown(); }));
+            driver_.run_until_idle();
+            EXPECT_EQ(GetForegroundWindow(), Frame()->m_hWnd) << "the remote is in front";
+            EXPECT_FALSE(handheld::shell::top_bar_shown()) << "its bars are hidden";
+            EXPECT_TRUE(Pixels(TopStrip()) == Pixels(before, TopStrip()))
+                << "the remote's own top row shows";
+            EXPECT_TRUE(driver_.run_clock_until([this] { return HintWindows().empty(); }))
+                << "the hint ended";
+        }
+        {
+            SCOPED_TRACE(NameOf(orientation) + ", the hint after \"Listening ...\" closed");
+            const handheld::testing::ScreenShot before = driver_.screen();
+            handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
+            ForcedOrder forced(true, false);
+            TapMainMenuItem(L"Normal mode");
+            Tap(ControlCentre(ID_VOICE_BUTTON));
+            ASSERT_TRUE(ListeningShown());
+            ASSERT_TRUE(driver_.run_clock_until([this] { return !ListeningShown(); }));
+            driver_.run_until_idle();
+            forced.Release();
+            ASSERT_TRUE(driver_.run_until([this] { return HintInFront(); }));
+            driver_.run_until_idle();
+            RECT hint{};
+            GetWindowRect(GetForegroundWindow(), &hint);
+            EXPECT_FALSE(handheld::shell::top_bar_shown()) << "the top bar is hidden";
+            EXPECT_TRUE(Pixels(TopStrip(), hint) == Pixels(before, TopStrip(), hint))
+                << "the remote's own top row shows";
+            CloseHintsInFront();
+            driver_.run_until_idle();
+            EXPECT_EQ(GetForegroundWindow(), Frame()->m_hWnd) << "the remote is in front";
+            EXPECT_FALSE(handheld::shell::top_bar_shown()) << "its bars are hidden";
+        }
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+    }
+    driver_.rotate(Orientation::portrait);
+    EXPECT_EQ(handheld::threads::running_created_threads(), threadsBefore)
+        << "every hint's thread has ended";
 }

@@ -67,7 +67,11 @@ bool taskbar_hidden() {
     if (!hidden_by || !IsWindow(hidden_by))
         return false;
     HWND front = GetForegroundWindow();
-    return !front || front == hidden_by || user::came_front_over(front) == hidden_by;
+    // A window owned by the one that hid the bars is part of its screen: it keeps them hidden also
+    // when it came in front over another of its windows (two that open together come in either
+    // order, and the one under may be gone by now), until the owner asks to show them.
+    return !front || front == hidden_by || user::came_front_over(front) == hidden_by ||
+           GetWindow(front, GW_OWNER) == hidden_by;
 }
 
 void reset() {

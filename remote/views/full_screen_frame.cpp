@@ -1,5 +1,7 @@
 #include "remote/views/full_screen_frame.h"
 
+#include <algorithm>
+
 #include "platform/gdi/gdi.h"
 #include "platform/shell/full_screen.h"
 
@@ -33,22 +35,36 @@ void CFullScreenFrame::CFullScreenSwitch::Leave() {
     SHFullScreen(m_frame->m_hWnd, SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON);
 }
 
+void CFullScreenFrame::KeepBarsHiddenFor(DWORD windowThread) {
+    std::lock_guard guard(m_barsKeptLock);
+    if (std::find(m_barsKeptFor.begin(), m_barsKeptFor.end(), windowThread) == m_barsKeptFor.end())
+        m_barsKeptFor.push_back(windowThread);
+}
+
+// Back in front, the window this thread was about to open has come and gone: its request is
+// spent. A hint's thread that is still starting keeps its request: its window comes over the
+// frame later.
 void CFullScreenFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     CFrameWnd::OnActivate(state, other, minimized);
     if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
         m_switch.Enter();
-        m_fullScreen = 1;
-    } else if (state == WA_INACTIVE) {
-        if (m_fullScreen == 1 || !IsWindowKeptFor(other))
-            m_switch.Leave();
-        m_fullScreen = 1;
+        std::lock_guard guard(m_barsKeptLock);
+        std::erase(m_barsKeptFor, ::GetCurrentThreadId());
+    } else if (state == WA_INACTIVE && !TakeRequestFor(other)) {
+        m_switch.Leave();
     }
 }
 
-// Whether the window taking the front is the one the bars were kept hidden for.
-BOOL CFullScreenFrame::IsWindowKeptFor(CWnd* other) const {
+// A window nobody asked for spends every request: the program's windows that were on their way
+// come over that window, not over the frame.
+BOOL CFullScreenFrame::TakeRequestFor(CWnd* other) {
     HWND window = other ? other->GetSafeHwnd() : nullptr;
-    return window && ::GetWindowThreadProcessId(window, nullptr) == m_barsKeptFor;
+    const DWORD thread = window ? ::GetWindowThreadProcessId(window, nullptr) : 0;
+    std::lock_guard guard(m_barsKeptLock);
+    if (thread && std::erase(m_barsKeptFor, thread) != 0)
+        return TRUE;
+    m_barsKeptFor.clear();
+    return FALSE;
 }
 
 BOOL CFullScreenFrame::PreCreateWindow(CREATESTRUCT& cs) {

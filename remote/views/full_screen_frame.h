@@ -2,6 +2,9 @@
 // Start icon hidden while it is active.
 #pragma once
 
+#include <mutex>
+#include <vector>
+
 #include "platform/classlib/frame.h"
 #include "platform/kernel/threads.h"
 
@@ -14,12 +17,11 @@ class CFullScreenFrame : public CFrameWnd {
     // when the frame leaves the front to that window, the bars stay hidden.
     void KeepBarsHidden() { KeepBarsHiddenFor(::GetCurrentThreadId()); }
     // The same for a window that the thread `windowThread` opens (a hint runs on a thread of its
-    // own). Only a window of that thread keeps the bars hidden: any other window that takes the
-    // front from the frame first gets them shown, and the request is spent.
-    void KeepBarsHiddenFor(DWORD windowThread) {
-        m_fullScreen = 0;
-        m_barsKeptFor = windowThread;
-    }
+    // own). Each request holds until a window of its thread takes the front from the frame, so a
+    // hint and "Listening ..." asked for together both keep the bars hidden, in whichever order
+    // they come. A window nobody asked for that takes the front from the frame gets the bars
+    // shown, and every request is spent.
+    void KeepBarsHiddenFor(DWORD windowThread);
     // The frame has no caption or border of its own: it is the screen.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -28,7 +30,8 @@ class CFullScreenFrame : public CFrameWnd {
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
 
   private:
-    BOOL IsWindowKeptFor(CWnd* other) const;
+    // Whether the bars were kept hidden for the window taking the front; its request is spent.
+    BOOL TakeRequestFor(CWnd* other);
 
     class CFullScreenSwitch {
       public:
@@ -44,8 +47,10 @@ class CFullScreenFrame : public CFrameWnd {
         CFullScreenFrame* m_frame;
     };
 
-    DWORD m_fullScreen = 1;
-    DWORD m_barsKeptFor = 0;
+    // The threads whose next window over the frame keeps the bars hidden. The wake word's voice
+    // step asks from a thread of its own.
+    std::mutex m_barsKeptLock;
+    std::vector<DWORD> m_barsKeptFor;
     CFullScreenSwitch m_switch;
 
     DECLARE_MESSAGE_MAP()

@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<uint32_t> dialogActivationDelay{0};
 std::atomic<uint32_t> openerWaitForHint{0};
+std::atomic<uint32_t> overRemoteWaitForHint{0};
 
 // Never destroyed: a held thread may still wait here while the process ends.
 struct Hold {
@@ -162,19 +163,41 @@ void SetOpenerWaitsForHintInFrontForTest(uint32_t milliseconds) {
     openerWaitForHint.store(std::min(milliseconds, kLongestHintHoldForTestMs));
 }
 
-void WaitForHintInFrontForTest(DWORD hintThread) {
-    const uint32_t milliseconds = openerWaitForHint.load();
-    if (!milliseconds || !hintThread)
-        return;
+namespace {
+
+// Serves what other threads send until a window of a thread that `isHint` accepts is shown and
+// in front, at most `milliseconds` of real time.
+template <class IsHint> void WaitForFrontOf(uint32_t milliseconds, IsHint isHint) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < deadline) {
         HWND front = GetForegroundWindow();
-        if (front && IsWindowVisible(front) &&
-            GetWindowThreadProcessId(front, nullptr) == hintThread)
+        if (front && IsWindowVisible(front) && isHint(GetWindowThreadProcessId(front, nullptr)))
             return;
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+} // namespace
+
+void WaitForHintInFrontForTest(DWORD hintThread) {
+    const uint32_t milliseconds = openerWaitForHint.load();
+    if (!milliseconds || !hintThread)
+        return;
+    WaitForFrontOf(milliseconds, [hintThread](DWORD thread) { return thread == hintThread; });
+}
+
+void SetWindowOverRemoteWaitsForHintForTest(uint32_t milliseconds) {
+    overRemoteWaitForHint.store(std::min(milliseconds, kLongestHintHoldForTestMs));
+}
+
+void LetHintInFrontFirstForTest() {
+    const uint32_t milliseconds = overRemoteWaitForHint.load();
+    if (!milliseconds)
+        return;
+    HoldHintStartsForTest(false);
+    const DWORD self = GetCurrentThreadId();
+    WaitForFrontOf(milliseconds, [self](DWORD thread) { return thread != self; });
 }

@@ -55,3 +55,11 @@ void SetOpenerWaitsForHintInFrontForTest(uint32_t milliseconds);
 // a window of that thread is shown and in front (at most the limit), serving what other threads
 // send meanwhile, as the hint's coming in front needs.
 void WaitForHintInFrontForTest(DWORD hintThread);
+
+// Turns on (a limit in milliseconds of real time) or off (0) the wait of a thread about to open a
+// window over the remote, once the remote keeps the bars hidden for it, for a hint held until then.
+void SetWindowOverRemoteWaitsForHintForTest(uint32_t milliseconds);
+// On a thread about to open a window over the remote: with the wait on, lets held hints start and
+// waits until a window of another thread is shown and in front (at most the limit), serving what
+// other threads send meanwhile.
+void LetHintInFrontFirstForTest();
