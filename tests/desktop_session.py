@@ -2,10 +2,15 @@
 its screen, the clicks that reach them, the ways it is ended, and the infrared it learns and
 sends as NEC frames in pulse/space text."""
 import os
+import shutil
 import signal
 import struct
 import subprocess
+import sys
+import tempfile
 import time
+
+from desktop_display import skip_without_screen_tools, start_xvfb, stop_xvfb
 
 # Places on the handheld's screen (portrait); the window shows it twice its size.
 PREVIOUS_DEVICE = (5, 307)
@@ -212,3 +217,27 @@ def sent_by_key_one(program, closer, root, display, env, sent):
         subprocess.run([closer, 'ZirkRemote'], env=env, timeout=20)
     status, stderr = desktop.finish()
     return nec_commands(sent), bool(desktop.window), status, stderr
+
+
+def run_cases_on_copies(failures, make_fixture, cases, run_case):
+    """Under an Xvfb display of its own: the handheld's files are made once by
+    make_fixture(temp, display, env) (None when they could not be), then each case of `cases`
+    (name, value) runs as run_case(value, root, temp, display, env) on a copy of them. The
+    failures a case adds to `failures` are printed after its name. Exits with 1 when any case
+    failed (77 without the screen tools)."""
+    skip_without_screen_tools()
+    with tempfile.TemporaryDirectory() as temp:
+        xvfb, display = start_xvfb()
+        env = desktop_environment(display)
+        try:
+            fixture = make_fixture(temp, display, env)
+            for index, (name, value) in enumerate(cases if fixture else ()):
+                before = len(failures)
+                root = os.path.join(temp, 'case-%d' % index)
+                shutil.copytree(fixture, root, symlinks=True)
+                run_case(value, root, temp, display, env)
+                for failure in failures[before:]:
+                    print('%s: %s' % (name, failure))
+        finally:
+            stop_xvfb(xvfb)
+    sys.exit(1 if failures else 0)

@@ -14,17 +14,14 @@ SDL's file-backed one reading silence, whatever the machine has, and slower than
 microphone that is slow to deliver: "Listening ..." then stays its longest (some 6 seconds) unless
 something ends it."""
 import os
-import shutil
 import signal
 import sys
-import tempfile
 import time
 
-from desktop_display import (skip_without_screen_tools, start_xvfb, stop_xvfb,
-                             write_configuration)
+from desktop_display import write_configuration
 from desktop_session import (KEY_ONE, LEARNING_MODE, NORMAL_MODE, PREVIOUS_DEVICE, VOICE_BUTTON,
-                             Desktop, configuration, current_device, desktop_environment,
-                             first_start, nec_lines, sanitizer_report, sent_by_key_one)
+                             Desktop, configuration, current_device, first_start, nec_lines,
+                             run_cases_on_copies, sanitizer_report, sent_by_key_one)
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
 MOMENTS_MS = (0, 50, 100, 300)
@@ -46,17 +43,16 @@ def listening_shown(desktop):
             desktop.pixel(LISTENING_INSIDE) == (255, 255, 255))
 
 
-def make_fixture(temp, env):
+def make_fixture(temp, display, env):
     """A handheld started once, showing the "Player" of two devices, and the code to learn."""
     root = os.path.join(temp, 'fixture')
     status, stderr = first_start(program, root, env)
     if not check(status == 0, 'the first start ends with %d: %s' % (status, stderr)):
-        return None, None
+        return None
     write_configuration(configuration(root), ['Receiver', 'Player'], 'Player')
-    code = os.path.join(temp, 'remote.txt')
-    with open(code, 'w') as f:
+    with open(recording(temp), 'w') as f:
         f.write(nec_lines(0x20, 0x5B))
-    return root, code
+    return root
 
 
 def end_while_listening(root, code, display, env, moment_ms):
@@ -101,24 +97,15 @@ def next_start_sends_the_learned_code(root, display, env, temp):
     check(status == 0, 'the next start ended with %s: %s' % (status, stderr[-3000:]))
 
 
-def main():
-    skip_without_screen_tools()
-    with tempfile.TemporaryDirectory() as temp:
-        xvfb, display = start_xvfb()
-        env = desktop_environment(display)
-        try:
-            fixture, code = make_fixture(temp, env)
-            for moment in MOMENTS_MS if fixture else ():
-                before = len(failures)
-                root = os.path.join(temp, 'moment-%d' % moment)
-                shutil.copytree(fixture, root, symlinks=True)
-                if end_while_listening(root, code, display, env, moment):
-                    next_start_sends_the_learned_code(root, display, env, temp)
-                for failure in failures[before:]:
-                    print('%s %d ms after "Listening ..." showed: %s' % (road, moment, failure))
-        finally:
-            stop_xvfb(xvfb)
-    sys.exit(1 if failures else 0)
+def recording(temp):
+    return os.path.join(temp, 'remote.txt')
 
 
-main()
+def end_at(moment_ms, root, temp, display, env):
+    if end_while_listening(root, recording(temp), display, env, moment_ms):
+        next_start_sends_the_learned_code(root, display, env, temp)
+
+
+run_cases_on_copies(failures, make_fixture,
+                    [('%s %d ms after "Listening ..." showed' % (road, moment), moment)
+                     for moment in MOMENTS_MS], end_at)

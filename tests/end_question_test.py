@@ -8,15 +8,12 @@ learned in one sitting), and the program is ended in one of the ways of end_any_
 start's "1" sends the code it had learned: the end answered neither Yes nor anything that learns.
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 
-from desktop_display import (skip_without_screen_tools, start_xvfb, stop_xvfb,
-                             write_configuration)
+from desktop_display import write_configuration
 from desktop_session import (KEY_ONE, LEARNING_MODE, NORMAL_MODE, Desktop, configuration,
-                             desktop_environment, first_start, nec_lines, sanitizer_report,
+                             first_start, nec_lines, run_cases_on_copies, sanitizer_report,
                              sent_by_key_one)
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -49,8 +46,13 @@ def write_recording(path, command):
         f.write(nec_lines(0x20, command))
 
 
-def make_fixture(temp, display, env, recording):
+def recording_in(temp):
+    return os.path.join(temp, 'remote.txt')
+
+
+def make_fixture(temp, display, env):
     """A handheld whose "Receiver" is shown and whose "1" has learned LEARNED."""
+    recording = recording_in(temp)
     root = os.path.join(temp, 'fixture')
     status, stderr = first_start(program, root, env)
     if not check(status == 0, 'the first start ends with %s: %s' % (status, stderr)):
@@ -110,32 +112,16 @@ CHANGES = {
 }
 
 
-def main():
-    skip_without_screen_tools()
-    with tempfile.TemporaryDirectory() as temp:
-        xvfb, display = start_xvfb()
-        env = desktop_environment(display)
-        recording = os.path.join(temp, 'remote.txt')
-        try:
-            fixture = make_fixture(temp, display, env, recording)
-            for name, change in CHANGES.items() if fixture else ():
-                before = len(failures)
-                root = os.path.join(temp, name)
-                shutil.copytree(fixture, root, symlinks=True)
-                if end_while_asked(root, recording, display, env, change):
-                    commands, shown, status, stderr = sent_by_key_one(
-                        program, closer, root, display, env, os.path.join(temp, 'sent.txt'))
-                    check(shown, 'no window appeared at the next start')
-                    check(commands and set(commands) == {LEARNED},
-                          'the next start\'s "1" sends %r, not the code it had learned' %
-                          commands)
-                    check(status == 0, 'the next start ended with %s: %s' %
-                          (status, stderr[-3000:]))
-                for failure in failures[before:]:
-                    print('%s, the recording %s: %s' % (road, name, failure))
-        finally:
-            stop_xvfb(xvfb)
-    sys.exit(1 if failures else 0)
+def end_and_start_again(change, root, temp, display, env):
+    if end_while_asked(root, recording_in(temp), display, env, change):
+        commands, shown, status, stderr = sent_by_key_one(program, closer, root, display, env,
+                                                          os.path.join(temp, 'sent.txt'))
+        check(shown, 'no window appeared at the next start')
+        check(commands and set(commands) == {LEARNED},
+              'the next start\'s "1" sends %r, not the code it had learned' % commands)
+        check(status == 0, 'the next start ended with %s: %s' % (status, stderr[-3000:]))
 
 
-main()
+run_cases_on_copies(failures, make_fixture,
+                    [('%s, the recording %s' % (road, name), change)
+                     for name, change in CHANGES.items()], end_and_start_again)

@@ -167,6 +167,7 @@ void FrontWindow::CloseHintsThenDialog(HWND dialog, const std::vector<COLORREF>&
     driver_.run_until_idle();
     ExpectTopBarOf(dialog, look);
     CloseWithTopBarOk(dialog);
+    CloseHintsLeft();
 }
 
 void FrontWindow::CloseWithTopBarOk(HWND dialog) {

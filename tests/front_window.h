@@ -29,7 +29,8 @@ class FrontWindow : public program_test::ProgramTest {
     // The "ok" of the top bar closes `dialog`, and the remote is in front again.
     void CloseWithTopBarOk(HWND dialog);
     // The hints in front of `dialog` closed with their own buttons: `dialog` is in front again
-    // with its own title and "ok" (as `look` shows them), and that "ok" closes it.
+    // with its own title and "ok" (as `look` shows them), and that "ok" closes it; then the hints
+    // left behind the remote are closed too.
     void CloseHintsThenDialog(HWND dialog, const std::vector<COLORREF>& look);
     bool Landscape() const;
     // Starts the program on the receiver in that orientation, with hints on or off.

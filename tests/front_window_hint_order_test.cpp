@@ -86,9 +86,6 @@ TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
                 const HWND dialog = hinted.window();
                 ASSERT_TRUE(dialog);
                 CloseHintsThenDialog(dialog, look);
-                if (HasFatalFailure())
-                    return;
-                CloseHintsLeft();
             }
         }
         EXPECT_TRUE(ExitHere());
@@ -120,9 +117,6 @@ TEST_F(FrontWindow, AHintInFrontBeforeItsDialogStaysOverIt) {
             const HWND dialog = hinted.window();
             ASSERT_TRUE(dialog);
             CloseHintsThenDialog(dialog, look);
-            if (HasFatalFailure())
-                return;
-            CloseHintsLeft();
             EXPECT_TRUE(HintWindows().empty()) << "no hint is left";
         }
         EXPECT_TRUE(ExitHere());
@@ -182,9 +176,6 @@ TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
                     }
                 }
                 CloseHintsThenDialog(dialog, look);
-                if (HasFatalFailure())
-                    return;
-                CloseHintsLeft();
             }
         }
         EXPECT_TRUE(ExitHere());
