@@ -241,3 +241,18 @@ def run_cases_on_copies(failures, make_fixture, cases, run_case):
         finally:
             stop_xvfb(xvfb)
     sys.exit(1 if failures else 0)
+
+
+def end_and_check(desktop, road, closer, reached, check):
+    """Ends the program in the way `road` names when the session got so far (else kills it), then
+    checks through `check` that it ended by itself with status 0 and no sanitizer report."""
+    if reached:
+        desktop.end(road, closer)
+    else:
+        desktop.app.kill()
+    started = time.monotonic()
+    status, stderr = desktop.finish()
+    if reached:
+        check(status == 0, 'the program ended with %s after %.1f s: %s' %
+              (status, time.monotonic() - started, stderr[-3000:]))
+        check(not sanitizer_report(stderr), 'the sanitizers reported: %s' % stderr[-6000:])

@@ -14,14 +14,13 @@ SDL's file-backed one reading silence, whatever the machine has, and slower than
 microphone that is slow to deliver: "Listening ..." then stays its longest (some 6 seconds) unless
 something ends it."""
 import os
-import signal
 import sys
 import time
 
 from desktop_display import write_configuration
 from desktop_session import (KEY_ONE, LEARNING_MODE, NORMAL_MODE, PREVIOUS_DEVICE, VOICE_BUTTON,
                              Desktop, configuration, current_device, first_start, nec_lines,
-                             run_cases_on_copies, sanitizer_report, sent_by_key_one)
+                             end_and_check, run_cases_on_copies, sent_by_key_one)
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
 MOMENTS_MS = (0, 50, 100, 300)
@@ -73,15 +72,7 @@ def end_while_listening(root, code, display, env, moment_ms):
                         '"Listening ..." did not show')
     if reached:
         time.sleep(moment_ms / 1000)
-        desktop.end(road, closer)
-    else:
-        desktop.app.send_signal(signal.SIGKILL)
-    started = time.monotonic()
-    status, stderr = desktop.finish()
-    if reached:
-        check(status == 0, 'the program ended with %s after %.1f s: %s' %
-              (status, time.monotonic() - started, stderr[-3000:]))
-        check(not sanitizer_report(stderr), 'the sanitizers reported: %s' % stderr[-6000:])
+    end_and_check(desktop, road, closer, reached, check)
     return reached
 
 

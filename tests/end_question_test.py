@@ -9,11 +9,10 @@ start's "1" sends the code it had learned: the end answered neither Yes nor anyt
 """
 import os
 import sys
-import time
 
 from desktop_display import write_configuration
 from desktop_session import (KEY_ONE, LEARNING_MODE, NORMAL_MODE, Desktop, configuration,
-                             first_start, nec_lines, run_cases_on_copies, sanitizer_report,
+                             end_and_check, first_start, nec_lines, run_cases_on_copies,
                              sent_by_key_one)
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -94,15 +93,7 @@ def end_while_asked(root, recording, display, env, change):
                         '"Reset existed command?" did not show')
     if reached:
         change(recording)
-        desktop.end(road, closer)
-    else:
-        desktop.app.kill()
-    started = time.monotonic()
-    status, stderr = desktop.finish()
-    if reached:
-        check(status == 0, 'the program ended with %s after %.1f s: %s' %
-              (status, time.monotonic() - started, stderr[-3000:]))
-        check(not sanitizer_report(stderr), 'the sanitizers reported: %s' % stderr[-6000:])
+    end_and_check(desktop, road, closer, reached, check)
     return reached
 
 
