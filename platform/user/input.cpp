@@ -203,6 +203,8 @@ owned_family_locked(const std::vector<std::shared_ptr<Window>>& tops, HWND hwnd)
 } // namespace
 
 void activate_window(HWND hwnd, WORD how) {
+    if (hwnd && GetActiveWindow() != hwnd)
+        note_window_step(hwnd, WindowStep::in_front);
     auto& s = state();
     HWND old = nullptr;
     HWND lost_focus = nullptr;
@@ -496,6 +498,8 @@ HWND GetCapture() {
 }
 
 HWND SetFocus(HWND hwnd) {
+    if (hwnd && GetFocus() != hwnd)
+        note_window_step(hwnd, WindowStep::focus_set);
     auto& s = state();
     HWND top = nullptr;
     {

@@ -9,6 +9,7 @@
 #include "platform/kernel/threads.h"
 #include "platform/kernel/timing.h"
 #include "platform/user/internal.h"
+#include "platform/user/window_manager.h"
 
 namespace handheld::user {
 namespace {
@@ -425,6 +426,8 @@ LRESULT DispatchMessageW(const MSG* msg) {
         proc = w->proc;
         validations = w->validations;
     }
+    if (msg->message == WM_PAINT)
+        note_window_step(msg->hwnd, WindowStep::painted);
     LRESULT result = invoke_proc(proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A handler that did not paint would otherwise be asked again and again.

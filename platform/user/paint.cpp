@@ -10,6 +10,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/internal.h"
+#include "platform/user/window_manager.h"
 
 namespace handheld::user {
 namespace {
@@ -84,6 +85,7 @@ void update_now(HWND hwnd, bool all_children) {
                 continue;
             validations = w->validations;
         }
+        note_window_step(h, WindowStep::painted);
         call_window(h, WM_PAINT, 0, 0);
         auto& s = state();
         Lock lock(s.lock);

@@ -138,3 +138,20 @@ using CreationHook = void (*)(HWND hwnd, void* context);
 std::pair<CreationHook, void*> set_creation_hook(CreationHook hook, void* context);
 
 } // namespace handheld::user
+
+namespace handheld::user {
+
+// The steps by which a window comes up: made (a dialog's initialisation done), shown (made
+// visible), in front (activated), given the focus (the window or one inside it) and painted.
+// Tests hold one thread at a step until another thread has taken its own, so that every order
+// of two windows coming up can be forced.
+enum class WindowStep { made, shown, in_front, focus_set, painted };
+// Runs on the thread about to take the step (for "made": the one that has just made the
+// dialog), with no lock held; it may wait there, serving what other threads send meanwhile.
+// Null stops the observing.
+using WindowStepObserver = void (*)(HWND hwnd, WindowStep step);
+void set_window_step_observer(WindowStepObserver observer);
+// Called by the window manager at each step.
+void note_window_step(HWND hwnd, WindowStep step);
+
+} // namespace handheld::user

@@ -3,6 +3,7 @@
 
 #include "platform/kernel/last_error.h"
 #include "platform/user/internal.h"
+#include "platform/user/window_manager.h"
 
 namespace handheld::user {
 namespace {
@@ -76,6 +77,9 @@ struct Outcome {
 using namespace handheld::user;
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    if ((flags & SWP_SHOWWINDOW) && IsWindow(hwnd) &&
+        !(GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE))
+        note_window_step(hwnd, WindowStep::shown);
     auto& s = state();
     Outcome out;
     {

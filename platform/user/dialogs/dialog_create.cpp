@@ -149,6 +149,7 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGP
     LRESULT focus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(dialog))
         return nullptr;
+    user::note_window_step(dialog, user::WindowStep::made);
     if (focus && first && IsWindow(first))
         state->saved_focus = first;
     if ((t.style & WS_VISIBLE) && !state->ended.load()) {
