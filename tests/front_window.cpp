@@ -41,14 +41,20 @@ std::vector<RECT> FrontWindow::MenuPopups() const {
     return program_test::MenuPopups(driver_);
 }
 
-void FrontWindow::TapMainMenuItem(const std::wstring& text) {
+void FrontWindow::TapMainMenuItem(const std::wstring& text,
+                                  const std::function<void(POINT)>& tapItem) {
     HMENU main = View()->GetMainMenu().GetSubMenu(0)->m_hMenu;
     Tap(ControlCentre(ID_MENU_BUTTON));
     std::vector<RECT> shown = MenuPopups();
     ASSERT_EQ(shown.size(), 1u) << "the tap on the menu button opened the main menu";
     const int position = program_test::PositionOf(main, text);
     ASSERT_GE(position, 0) << "the main menu has no item for this";
-    Tap(program_test::ItemInSight([this](POINT at) { Tap(at); }, shown[0], main, position));
+    const POINT item =
+        program_test::ItemInSight([this](POINT at) { Tap(at); }, shown[0], main, position);
+    if (tapItem)
+        tapItem(item);
+    else
+        Tap(item);
     EXPECT_TRUE(MenuPopups().empty()) << "the tap on the item closed the menu";
 }
 
@@ -67,22 +73,12 @@ std::vector<HWND> FrontWindow::Hints() const {
     return hints;
 }
 
-void FrontWindow::CloseHintInFront() {
-    for (HWND hint : Hints()) {
-        if (GetForegroundWindow() == hint)
-            TapWindow(GetDlgItem(hint, IDOK));
+void FrontWindow::CloseHints() {
+    for (int closed = 0; closed < 8 && !Hints().empty(); ++closed) {
+        TapWindow(GetDlgItem(Hints().front(), IDOK));
+        driver_.run_clock_until([this] { return Hints().empty(); }, std::chrono::seconds(1));
     }
-}
-
-void FrontWindow::CloseHintsInFront() {
-    for (int closed = 0; closed < 8 && HintInFront(); ++closed)
-        TapWindow(GetDlgItem(GetForegroundWindow(), IDOK));
-    EXPECT_FALSE(HintInFront()) << "the hints in front closed";
-}
-
-bool FrontWindow::HintInFront() const {
-    const std::vector<HWND> hints = Hints();
-    return std::find(hints.begin(), hints.end(), GetForegroundWindow()) != hints.end();
+    EXPECT_TRUE(Hints().empty()) << "the hints closed with their close buttons";
 }
 
 std::vector<HWND> FrontWindow::HintWindows() const {
@@ -163,7 +159,7 @@ void FrontWindow::ExpectTopBarOf(HWND dialog, const std::vector<COLORREF>& look)
 }
 
 void FrontWindow::CloseHintsThenDialog(HWND dialog, const std::vector<COLORREF>& look) {
-    CloseHintsInFront();
+    CloseHints();
     driver_.run_until_idle();
     ExpectTopBarOf(dialog, look);
     CloseWithTopBarOk(dialog);

@@ -1,9 +1,11 @@
-// Hints and the windows they open with, in each order their threads can take: a dialog whose
-// hint started before the dialog came in front, or after, or was shown and in front before it; a
-// dialog opened while a mode's hint is still starting. Whatever the order, the dialog in front has
-// its own title and "ok" on the top bar, and its "ok" closes it. A hint that the remote covers
-// ends; and a test's end stops the program under an open dialog before its objects go.
+// Hints and the windows they belong to, in each order their threads can take. A dialog's hint is
+// shown over its dialog whatever the order of the dialog's opening steps and the hint's own; the
+// dialog keeps the front, its title and "ok", and no press begun on another window is taken by a
+// hint. A hint ends when its window goes or the user goes on to another window or a menu; and a
+// test's end stops the program under an open dialog before its objects go.
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,15 +15,14 @@
 #include "remote/views/command_ids.h"
 #include "remote/views/hint_hold.h"
 #include "tests/front_window.h"
+#include "tests/window_step_gate.h"
 
 namespace {
 
 using handheld::screen::Orientation;
+using Step = handheld::user::WindowStep;
 
 constexpr Orientation kOrientations[] = {Orientation::portrait, Orientation::landscape};
-// How long a dialog waits at most for its hint's thread, in real time (a loaded machine under
-// the sanitizers).
-constexpr uint32_t kDialogWaitLimitMs = 30000;
 
 std::string NameOf(Orientation orientation) {
     return orientation == Orientation::portrait ? "portrait" : "landscape";
@@ -31,113 +32,69 @@ std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
-// The order forced for a case, undone when the case ends however it ends: hints held before
-// they start (until Release), or a dialog that waits for its hint to see the front before it
-// comes in front itself.
-struct ForcedOrder {
-    ForcedOrder(bool holdHints, bool dialogWaits) {
-        HoldHintStartsForTest(holdHints);
-        SetDialogActivationDelayForTest(dialogWaits ? kDialogWaitLimitMs : 0);
-    }
-    ~ForcedOrder() {
-        HoldHintStartsForTest(false);
-        SetDialogActivationDelayForTest(0);
-    }
+// Hints held before their windows are made until Release, and let go when the case ends however
+// it ends.
+struct HintStartsHeld {
+    HintStartsHeld() { HoldHintStartsForTest(true); }
+    ~HintStartsHeld() { HoldHintStartsForTest(false); }
     void Release() { HoldHintStartsForTest(false); }
-    ForcedOrder(const ForcedOrder&) = delete;
-    ForcedOrder& operator=(const ForcedOrder&) = delete;
+    HintStartsHeld(const HintStartsHeld&) = delete;
+    HintStartsHeld& operator=(const HintStartsHeld&) = delete;
 };
 
-// The third order, undone when the case ends: the thread that opens a window waits, after
-// starting the window's hint, until the hint is shown and in front; then its window comes in
-// front.
-struct HintInFrontFirst {
-    HintInFrontFirst() { SetOpenerWaitsForHintInFrontForTest(kDialogWaitLimitMs); }
-    ~HintInFrontFirst() { SetOpenerWaitsForHintInFrontForTest(0); }
-    HintInFrontFirst(const HintInFrontFirst&) = delete;
-    HintInFrontFirst& operator=(const HintInFrontFirst&) = delete;
-};
+// The steps a modal dialog takes from its making on, and those of a page of the settings sheet
+// shown by a tap on its tab (the sheet is in front already). None of these windows gives a
+// control the focus as it opens: none has a control that takes it first.
+const std::vector<Step> kDialogSteps = {Step::made, Step::shown, Step::in_front, Step::painted};
+const std::vector<Step> kPageSteps = {Step::made, Step::shown, Step::painted};
 
 } // namespace
 
-// A dialog's hint closed with its own button gives the front back to the dialog, both when the
-// hint's thread started before the dialog came in front (it then saw the remote in front) and
-// when it started after.
-TEST_F(FrontWindow, AHintClosedOverItsDialogGivesTheFrontBackToTheDialog) {
-    struct Order {
-        const char* name;
-        bool holdHints;
-        bool dialogWaits;
-    };
-    const Order orders[] = {{"the hint first", false, true}, {"the dialog first", true, false}};
-    for (Orientation orientation : kOrientations) {
-        ASSERT_TRUE(StartIn(orientation, true));
-        for (const HintedWindow& hinted : HintedWindows()) {
-            const std::vector<COLORREF> look = LookWithoutHints(hinted);
-            for (const Order& order : orders) {
-                SCOPED_TRACE(NameOf(orientation) + ", " + hinted.name + ", " + order.name);
-                {
-                    ForcedOrder forced(order.holdHints, order.dialogWaits);
-                    hinted.open();
-                    forced.Release();
-                    ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
-                        << "the dialog's hint came in front";
-                }
-                const HWND dialog = hinted.window();
-                ASSERT_TRUE(dialog);
-                CloseHintsThenDialog(dialog, look);
-            }
-        }
-        EXPECT_TRUE(ExitHere());
-        app_.reset();
-    }
-    driver_.rotate(Orientation::portrait);
+void FrontWindow::ExpectHintOver(HWND window) {
+    const std::vector<HWND> hints = Hints();
+    ASSERT_EQ(hints.size(), 1u) << "one hint is shown";
+    EXPECT_EQ(GetWindow(hints[0], GW_OWNER), window) << "the hint belongs to its window";
+    std::vector<HWND> order;
+    for (const auto& shown : driver_.windows())
+        order.push_back(shown.hwnd);
+    const auto hint = std::find(order.begin(), order.end(), hints[0]);
+    const auto under = std::find(order.begin(), order.end(), window);
+    EXPECT_TRUE(hint < under) << "the hint lies above its window";
+    EXPECT_EQ(GetForegroundWindow(), window) << "its window keeps the front";
 }
 
-// A hint shown and in front before the dialog it was opened for comes in front stays over the
-// dialog: the dialog coming in front neither covers nor ends it. Its close button then gives the
-// front to the dialog, with the dialog's own title and "ok". So for each window with a hint, the
-// first start's "Select device" too, in both orientations; no hint's thread is left behind.
-TEST_F(FrontWindow, AHintInFrontBeforeItsDialogStaysOverIt) {
+void FrontWindow::EveryOrder(const OrderedWindow& ordered) {
     const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
     for (Orientation orientation : kOrientations) {
         ASSERT_TRUE(StartIn(orientation, true));
-        std::vector<COLORREF> selectDeviceLook;
-        for (const HintedWindow& hinted : HintedWindows()) {
-            SCOPED_TRACE(NameOf(orientation) + ", " + hinted.name);
-            const std::vector<COLORREF> look = LookWithoutHints(hinted);
-            if (hinted.name == std::string("Select device"))
-                selectDeviceLook = look;
+        const HintedWindow plain{ordered.name,
+                                 [&] {
+                                     ordered.prepare();
+                                     ordered.open();
+                                 },
+                                 ordered.window};
+        const std::vector<COLORREF> look = LookWithoutHints(plain);
+        for (const std::vector<size_t>& slots : WindowStepGate::AllOrders(ordered.steps.size())) {
+            ordered.prepare();
+            HWND window = nullptr;
             {
-                HintInFrontFirst forced;
-                hinted.open();
+                WindowStepGate gate(ordered.steps, slots);
+                SCOPED_TRACE(NameOf(orientation) + ", " + ordered.name + ": " + gate.Name());
+                ordered.open();
+                ASSERT_TRUE(driver_.run_until([&gate] { return gate.Completed(); }))
+                    << "every step was taken in this order";
+                driver_.run_until_idle();
+                window = ordered.window();
+                ASSERT_TRUE(window);
+                ExpectHintOver(window);
             }
-            EXPECT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
-                << "the hint is in front over its dialog";
-            const HWND dialog = hinted.window();
-            ASSERT_TRUE(dialog);
-            CloseHintsThenDialog(dialog, look);
+            SCOPED_TRACE(NameOf(orientation) + ", " + ordered.name);
+            CloseHintsThenDialog(window, look);
             EXPECT_TRUE(HintWindows().empty()) << "no hint is left";
+            if (HasFatalFailure())
+                return;
         }
         EXPECT_TRUE(ExitHere());
-        app_.reset();
-
-        SCOPED_TRACE(NameOf(orientation) + ", the first start's Select device");
-        device_.write_file(program_test::ConfigurationPath(), "");
-        {
-            HintInFrontFirst forced;
-            app_ = std::make_unique<CQuilApp>();
-            driver_.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
-        }
-        EXPECT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }))
-            << "the hint is in front over Select device";
-        const HWND selection = TopDialog();
-        ASSERT_TRUE(selection) << "Select device";
-        CloseHintsInFront();
-        driver_.run_until_idle();
-        ExpectTopBarOf(selection, selectDeviceLook);
-        PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
-        EXPECT_TRUE(driver_.wait_for_exit()) << "its cancel ends the program";
         app_.reset();
     }
     driver_.rotate(Orientation::portrait);
@@ -145,10 +102,65 @@ TEST_F(FrontWindow, AHintInFrontBeforeItsDialogStaysOverIt) {
         << "every hint's thread has ended";
 }
 
-// A dialog opened right after a mode was chosen, while the mode's hint is still starting, comes
-// in front with its own title and "ok"; the hint then shows over it, and when the hint is closed
-// the dialog is in front as before and closes with its "ok".
-TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
+TEST_F(FrontWindow, EveryOrderShowsTheHardwareButtonsHintOverTheDialog) {
+    const HintedWindow hinted = HintedWindows()[0];
+    EveryOrder({hinted.name, [] {}, hinted.open, hinted.window, kDialogSteps});
+}
+
+TEST_F(FrontWindow, EveryOrderShowsTheSelectDeviceHintOverTheDialog) {
+    const HintedWindow hinted = HintedWindows()[1];
+    EveryOrder({hinted.name, [] {}, hinted.open, hinted.window, kDialogSteps});
+}
+
+TEST_F(FrontWindow, EveryOrderShowsTheViewPagesHintOverTheSheet) {
+    EveryOrder({"the Settings' View page", [this] { TapMainMenuItem(L"Settings..."); },
+                [this] { ShowSettingsPage(1); }, [this] { return SettingsSheet(); }, kPageSteps});
+}
+
+// The first start's "Select device", before the remote exists: its "ok" with no device checked
+// ends the program.
+TEST_F(FrontWindow, EveryOrderShowsTheFirstStartsHintOverSelectDevice) {
+    const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
+    for (Orientation orientation : kOrientations) {
+        ASSERT_TRUE(StartIn(orientation, true));
+        const std::vector<COLORREF> look = LookWithoutHints(HintedWindows()[1]);
+        EXPECT_TRUE(ExitHere());
+        app_.reset();
+        for (const std::vector<size_t>& slots : WindowStepGate::AllOrders(kDialogSteps.size())) {
+            device_.write_file(program_test::ConfigurationPath(), "");
+            HWND selection = nullptr;
+            {
+                WindowStepGate gate(kDialogSteps, slots);
+                SCOPED_TRACE(NameOf(orientation) + ", the first start: " + gate.Name());
+                app_ = std::make_unique<CQuilApp>();
+                driver_.start([] { return AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW); });
+                ASSERT_TRUE(driver_.run_until([&gate] { return gate.Completed(); }))
+                    << "every step was taken in this order";
+                driver_.run_until_idle();
+                selection = TopDialog();
+                ASSERT_TRUE(selection) << "Select device";
+                ExpectHintOver(selection);
+            }
+            SCOPED_TRACE(NameOf(orientation) + ", the first start");
+            CloseHints();
+            driver_.run_until_idle();
+            ExpectTopBarOf(selection, look);
+            TapTopBarOk();
+            EXPECT_TRUE(driver_.wait_for_exit()) << "its ok with no device ends the program";
+            app_.reset();
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    driver_.rotate(Orientation::portrait);
+    EXPECT_EQ(handheld::threads::running_created_threads(), threadsBefore)
+        << "every hint's thread has ended";
+}
+
+// A dialog opened right after a mode was chosen, while the mode's hint is still starting: the
+// user has gone on to another window, so the mode's hint never shows; the dialog keeps its own
+// title and "ok", with its own hint over it when it has one, and closes with its "ok".
+TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsKeepsItsTitleAndOk) {
     const std::wstring modes[] = {L"Normal mode", L"Learning mode", L"Design mode"};
     const std::wstring dialogs[] = {L"Settings...", L"Hardware buttons..."};
     for (Orientation orientation : kOrientations) {
@@ -161,19 +173,21 @@ TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
                 SCOPED_TRACE(NameOf(orientation) + ", " + Narrow(mode) + ", then " + Narrow(item));
                 HWND dialog = nullptr;
                 {
-                    ForcedOrder forced(true, false);
+                    HintStartsHeld held;
                     TapMainMenuItem(mode);
                     TapMainMenuItem(item);
                     dialog = GetForegroundWindow();
                     ASSERT_NE(dialog, Frame()->m_hWnd) << "the dialog opened";
-                    EXPECT_TRUE(HintWindows().empty()) << "the hint is still starting";
+                    EXPECT_TRUE(HintWindows().empty()) << "the hints are still starting";
                     ExpectTopBarOf(dialog, look);
-                    forced.Release();
+                    held.Release();
                     ASSERT_TRUE(driver_.run_until_idle(std::chrono::seconds(120)));
-                    // With the dialog's own hint as well, one of the two may cover the other.
-                    if (item == L"Settings...") {
-                        EXPECT_TRUE(HintInFront()) << "the mode's hint came over the dialog";
-                    }
+                }
+                const std::vector<HWND> hints = Hints();
+                if (item == L"Settings...") {
+                    EXPECT_TRUE(hints.empty()) << "the mode's hint did not show";
+                } else {
+                    ExpectHintOver(dialog);
                 }
                 CloseHintsThenDialog(dialog, look);
             }
@@ -184,23 +198,48 @@ TEST_F(FrontWindow, ADialogOpenedWhileAModesHintStartsBringsItsTitleAndOk) {
     driver_.rotate(Orientation::portrait);
 }
 
-// A tap on the remote's menu button brings the remote in front over the mode's hint: the hint
-// ends then, and so no hint is left behind however many modes are chosen.
-TEST_F(FrontWindow, AHintTheRemoteCoversEnds) {
+// Each mode shows its hint over the remote, the one before giving way; a tap on the remote's
+// menu button opens the menu and ends the hint.
+TEST_F(FrontWindow, AModesHintEndsWhenTheRemotesMenuOpens) {
     ASSERT_TRUE(StartIn(Orientation::portrait, true));
     for (const std::wstring mode :
          {L"Normal mode", L"Learning mode", L"Design mode", L"Normal mode"}) {
         SCOPED_TRACE(Narrow(mode));
         TapMainMenuItem(mode);
-        ASSERT_TRUE(driver_.run_clock_until([this] { return HintInFront(); }));
+        ASSERT_TRUE(driver_.run_clock_until([this] { return !Hints().empty(); }));
+        driver_.run_until_idle();
         EXPECT_EQ(HintWindows().size(), 1u) << "the hints before this one ended";
+        ExpectHintOver(Frame()->m_hWnd);
     }
     Tap(ControlCentre(ID_MENU_BUTTON));
+    EXPECT_FALSE(MenuPopups().empty()) << "the menu opened";
     EXPECT_TRUE(driver_.run_clock_until([this] { return HintWindows().empty(); }))
-        << "the hint under the remote ended";
+        << "the hint ended";
     Tap(POINT{2, 2}); // beside the menu: it closes
     EXPECT_TRUE(MenuPopups().empty());
     EXPECT_TRUE(ExitHere());
+}
+
+// A dialog's hint ends with its dialog, and when the user goes on to another dialog: "Create..."
+// in "Select device" opens "Create device", whose own hint shows over it alone.
+TEST_F(FrontWindow, ADialogsHintEndsWhenAnotherDialogComesOrItsDialogGoes) {
+    const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
+    ASSERT_TRUE(StartIn(Orientation::portrait, true));
+    const auto [selection, create] = OpenCreateDevice();
+    ASSERT_TRUE(selection && create);
+    ASSERT_TRUE(driver_.run_clock_until([this, create = create] {
+        const std::vector<HWND> hints = Hints();
+        return hints.size() == 1 && GetWindow(hints[0], GW_OWNER) == create;
+    })) << "only the hint of Create device is left";
+    ExpectHintOver(create);
+    PostMessageW(create, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(driver_.run_clock_until([this] { return HintWindows().empty(); }))
+        << "its hint went with Create device";
+    PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
+    driver_.run_until_idle();
+    EXPECT_TRUE(ExitHere());
+    EXPECT_EQ(handheld::threads::running_created_threads(), threadsBefore)
+        << "every hint's thread has ended";
 }
 
 // A test that ends with a dialog open (as a failed one can) stops the program, the dialog's
@@ -214,72 +253,62 @@ TEST_F(FrontWindow, ATestsEndStopsTheProgramUnderAnOpenDialog) {
     EXPECT_FALSE(driver_.program_running()) << "the program ended";
 }
 
-// A mode chosen and at once the voice button: the mode's hint comes in front over "Listening ...",
-// or between the remote keeping the bars hidden for "Listening ..." and "Listening ..." coming in
-// front over the hint, or only once "Listening ..." has closed. Both are the program's own windows
-// over the remote: while either is open the top bar stays hidden and the remote's own top row
-// shows; once they close the remote is in front with the bars hidden, and no hint's thread is
-// left.
+// A mode chosen and at once the voice button: the mode's hint, shown over the remote before
+// "Listening ..." opens or still starting until it has, ends once "Listening ..." is in front
+// (the user went on to it), or shows over the remote once "Listening ..." has closed. Either way
+// the top bar stays hidden and the remote's own top row shows, and no hint's thread is left.
 TEST_F(FrontWindow, ListeningWithAModesHintKeepsTheBarsHiddenInEitherOrder) {
     const std::vector<DWORD> threadsBefore = handheld::threads::running_created_threads();
     for (Orientation orientation : kOrientations) {
         ASSERT_TRUE(StartIn(orientation, true));
-        for (const bool hintFirst : {false, true}) {
+        for (const bool hintFirst : {true, false}) {
             SCOPED_TRACE(NameOf(orientation) +
-                         (hintFirst ? ", the hint first" : ", the hint last"));
+                         (hintFirst ? ", the hint first" : ", the hint while listening"));
             const handheld::testing::ScreenShot before = driver_.screen();
             handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
             {
-                ForcedOrder forced(true, false);
-                SetWindowOverRemoteWaitsForHintForTest(hintFirst ? kDialogWaitLimitMs : 0);
+                HintStartsHeld held;
                 TapMainMenuItem(L"Normal mode");
-                Tap(ControlCentre(ID_VOICE_BUTTON));
-                SetWindowOverRemoteWaitsForHintForTest(0);
-                ASSERT_TRUE(ListeningShown());
-                // The hint that came first is covered by now, and may have ended.
-                if (!hintFirst) {
-                    forced.Release();
-                    ASSERT_TRUE(driver_.run_until([this] { return HintInFront(); }));
+                if (hintFirst) {
+                    held.Release();
+                    ASSERT_TRUE(driver_.run_until([this] { return !Hints().empty(); }));
                 }
+                Tap(ControlCentre(ID_VOICE_BUTTON));
+                ASSERT_TRUE(ListeningShown());
+                held.Release();
                 driver_.run_until_idle();
             }
             ASSERT_TRUE(ListeningShown()) << "\"Listening ...\" is still open";
-            RECT hint{};
-            if (!Hints().empty())
-                GetWindowRect(Hints().front(), &hint);
-            EXPECT_EQ(HintInFront(), !hintFirst) << "the one that came last is in front";
+            EXPECT_TRUE(driver_.run_until([this] { return HintWindows().empty(); }))
+                << "the hint ended as the user went on to \"Listening ...\"";
             EXPECT_FALSE(handheld::shell::top_bar_shown()) << "the top bar is hidden";
-            EXPECT_TRUE(Pixels(TopStrip(), hint) == Pixels(before, TopStrip(), hint))
+            EXPECT_TRUE(Pixels(TopStrip()) == Pixels(before, TopStrip()))
                 << "the remote's own top row shows";
-
             ASSERT_TRUE(driver_.run_clock_until([this] { return !ListeningShown(); }));
             driver_.run_until_idle();
             EXPECT_EQ(GetForegroundWindow(), Frame()->m_hWnd) << "the remote is in front";
             EXPECT_FALSE(handheld::shell::top_bar_shown()) << "its bars are hidden";
             EXPECT_TRUE(Pixels(TopStrip()) == Pixels(before, TopStrip()))
                 << "the remote's own top row shows";
-            EXPECT_TRUE(driver_.run_clock_until([this] { return HintWindows().empty(); }))
-                << "the hint ended";
         }
         {
             SCOPED_TRACE(NameOf(orientation) + ", the hint after \"Listening ...\" closed");
             const handheld::testing::ScreenShot before = driver_.screen();
             handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
-            ForcedOrder forced(true, false);
+            HintStartsHeld held;
             TapMainMenuItem(L"Normal mode");
             Tap(ControlCentre(ID_VOICE_BUTTON));
             ASSERT_TRUE(ListeningShown());
             ASSERT_TRUE(driver_.run_clock_until([this] { return !ListeningShown(); }));
             driver_.run_until_idle();
-            forced.Release();
-            ASSERT_TRUE(driver_.run_until([this] { return HintInFront(); }));
+            held.Release();
+            ASSERT_TRUE(driver_.run_until([this] { return !Hints().empty(); }));
             driver_.run_until_idle();
-            RECT hint{};
-            GetWindowRect(GetForegroundWindow(), &hint);
+            ExpectHintOver(Frame()->m_hWnd);
             EXPECT_FALSE(handheld::shell::top_bar_shown()) << "the top bar is hidden";
-            EXPECT_TRUE(Pixels(TopStrip(), hint) == Pixels(before, TopStrip(), hint))
+            EXPECT_TRUE(Pixels(TopStrip()) == Pixels(before, TopStrip()))
                 << "the remote's own top row shows";
-            CloseHintsInFront();
+            CloseHints();
             driver_.run_until_idle();
             EXPECT_EQ(GetForegroundWindow(), Frame()->m_hWnd) << "the remote is in front";
             EXPECT_FALSE(handheld::shell::top_bar_shown()) << "its bars are hidden";
@@ -290,4 +319,40 @@ TEST_F(FrontWindow, ListeningWithAModesHintKeepsTheBarsHiddenInEitherOrder) {
     driver_.rotate(Orientation::portrait);
     EXPECT_EQ(handheld::threads::running_created_threads(), threadsBefore)
         << "every hint's thread has ended";
+}
+
+// The stylus held down on the voice button while a mode's hint comes (held at each step it takes
+// as it comes: made, shown, brought in front), then lifted: the press reaches its button and
+// "Listening ..." opens. A hint never takes a press begun on another window.
+TEST_F(FrontWindow, APressUnderWayWhenAModesHintComesReachesItsButton) {
+    const Step steps[] = {Step::made, Step::shown, Step::in_front};
+    const char* names[] = {"made", "shown", "brought in front"};
+    ASSERT_TRUE(StartIn(Orientation::portrait, true));
+    for (size_t at = 0; at < std::size(steps); ++at) {
+        SCOPED_TRACE(std::string("the hint held as it is ") + names[at]);
+        handheld::audio::script_input(std::vector<int16_t>(3 * 22050, 0));
+        const POINT voice = ControlCentre(ID_VOICE_BUTTON);
+        const HWND voiceButton = FrameControl(ID_VOICE_BUTTON);
+        {
+            HintStepHold hold(steps[at]);
+            // The driver's wait for idleness would wait for the held hint: the last tap only
+            // waits until the hint is held there.
+            TapMainMenuItem(L"Learning mode", [this](POINT item) { driver_.tap(item.x, item.y); });
+            // A hint that never takes this step comes without it.
+            driver_.run_until([&hold] { return hold.Holding(); }, std::chrono::seconds(2));
+            driver_.stylus_down(voice.x, voice.y);
+            driver_.run_until([voiceButton] { return GetCapture() == voiceButton; },
+                              std::chrono::seconds(2));
+            hold.LetGo();
+            driver_.run_until_idle();
+        }
+        driver_.stylus_up(voice.x, voice.y);
+        driver_.run_until_idle();
+        EXPECT_TRUE(ListeningShown()) << "the press opened \"Listening ...\"";
+        ASSERT_TRUE(driver_.run_clock_until([this] { return !ListeningShown(); }));
+        driver_.run_until_idle();
+        CloseHintsLeft();
+        driver_.run_until_idle();
+    }
+    EXPECT_TRUE(ExitHere());
 }

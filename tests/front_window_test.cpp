@@ -47,7 +47,7 @@ TEST_F(FrontWindow, DialogsOpenedAfterAModeBringTheirTitleAndOkToTheTopBar) {
             auto openAndClose = [&](const std::wstring& item) {
                 std::vector<COLORREF> bar;
                 TapMainMenuItem(item);
-                CloseHintInFront();
+                CloseHints();
                 const HWND dialog = GetForegroundWindow();
                 EXPECT_NE(dialog, Frame()->m_hWnd) << "the dialog is in front";
                 EXPECT_TRUE(handheld::shell::top_bar_shown());
@@ -240,11 +240,7 @@ TEST_F(FrontWindow, AfterATurnEveryWindowKeepsItsOwnTitleOkAndBars) {
         {"the device chooser", false, [this] { Tap(ControlCentre(ID_DEVICE_NAME)); },
          [this] { return TopDialog() != nullptr; }, true},
         {"a hint", true, [this] { TapMainMenuItem(L"Normal mode"); },
-         [this] {
-             const std::vector<HWND> hints = Hints();
-             return std::find(hints.begin(), hints.end(), GetForegroundWindow()) != hints.end();
-         },
-         false},
+         [this] { return !Hints().empty(); }, false},
         {"Settings", false, [this] { TapMainMenuItem(L"Settings..."); },
          [this] { return SettingsSheet() != nullptr; }, true},
         {"About", false, [this] { TapMainMenuItem(L"About"); }, [] { return about_form_open(); },

@@ -25,10 +25,13 @@ constexpr UINT kDocumentTemplateId = 128;
 // The key of the hint shown last; each hint thread works on a copy of its own.
 CString g_hintKey;
 
-// What a hint's thread is given: its key and the window it belongs to.
+// What a hint's thread is given: its key, the window it belongs to, whether that window was in
+// front when the hint was asked for, and its turn among the hints asked for.
 struct HintStart {
     CString key;
     HWND owner;
+    BOOL ownerInFront;
+    uint64_t turn;
 };
 
 DWORD WINAPI HintThreadProc(LPVOID parameter) {
@@ -39,8 +42,10 @@ DWORD WINAPI HintThreadProc(LPVOID parameter) {
     auto* start = static_cast<HintStart*>(parameter);
     CString text = CLanguageTable::GetInstance().Lookup(start->key, L"");
     const HWND owner = start->owner;
+    const BOOL ownerInFront = start->ownerInFront;
+    const uint64_t turn = start->turn;
     delete start;
-    CHintDlg dialog(text, owner);
+    CHintDlg dialog(text, owner, ownerInFront, turn);
     dialog.InitTemplateWithStyle(0x80800000, nullptr);
     dialog.DoModal();
     return 0;
@@ -234,7 +239,10 @@ DWORD CQuilApp::ShowHint(const CString& key, CWnd* owner) {
     if (!GetShowHints() || m_ending)
         return 0;
     g_hintKey = key;
-    auto* start = new HintStart{key, owner ? owner->GetSafeHwnd() : nullptr};
+    // Without a window named, the hint belongs to the one in front.
+    const HWND front = ::GetForegroundWindow();
+    const HWND window = owner ? owner->GetSafeHwnd() : front;
+    auto* start = new HintStart{key, window, window && window == front, CHintDlg::TakeTurn()};
     DWORD id = 0;
     HANDLE thread = ::CreateThread(nullptr, 0, HintThreadProc, start, 0, &id);
     if (!thread) {
@@ -242,7 +250,6 @@ DWORD CQuilApp::ShowHint(const CString& key, CWnd* owner) {
         return 0;
     }
     m_hints.Add(thread, id);
-    WaitForHintInFrontForTest(id);
     return id;
 }
 

@@ -2,16 +2,14 @@
 
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
-#include "remote/views/hint_hold.h"
 
 CString DialogText(LPCTSTR key, LPCTSTR defaultText) {
     return CLanguageTable::GetInstance().Lookup(key, defaultText);
 }
 
 void ShowDialogHint(CWnd& dialog, LPCTSTR key) {
-    const uint64_t hintsBefore = BeginDialogHintForTest();
-    if (CQuilApp* app = GetQuilApp(); app && app->ShowHint(key, &dialog))
-        DelayDialogActivationForTest(hintsBefore);
+    if (CQuilApp* app = GetQuilApp())
+        app->ShowHint(key, &dialog);
 }
 
 const RECT& PlaceFor(const CControlPlace& place, ScreenOrientation orientation) {

@@ -1,5 +1,9 @@
 #include "remote/views/hint_dlg.h"
 
+#include <atomic>
+#include <map>
+#include <mutex>
+
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
 #include "remote/views/hint_hold.h"
@@ -14,19 +18,11 @@ void CHintText::OnSetFocus(CWnd* /*previous*/) {
         hint->SetFocus();
 }
 
-namespace {
-
-// Posted to the hint by itself: its owner has come in front over it as it opened.
-constexpr UINT kTakeFrontBack = WM_APP + 1;
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CHintDlg, CBaseDialog)
 ON_WM_PAINT()
 ON_WM_CTLCOLOR()
 ON_WM_SHOWWINDOW()
-ON_WM_ACTIVATE()
-ON_MESSAGE(kTakeFrontBack, OnTakeFrontBack)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -45,26 +41,120 @@ CBrush& HintBrush() {
     return *brush;
 }
 
+// Each hint has a thread of its own: the thread's events are its hint's.
+thread_local CHintDlg* t_watchingHint = nullptr;
+
+// The hints' turns: the last one asked for, and those of the hint windows there are.
+std::atomic<uint64_t> g_lastTurn{0};
+std::mutex g_turnsLock;
+std::map<HWND, uint64_t> g_windowTurns;
+
+uint64_t TurnOf(HWND hint) {
+    std::lock_guard guard(g_turnsLock);
+    const auto found = g_windowTurns.find(hint);
+    return found == g_windowTurns.end() ? 0 : found->second;
+}
+
 } // namespace
 
-CHintDlg::CHintDlg(const CString& text, HWND owner) : m_owner(owner), m_text(text) {}
+uint64_t CHintDlg::TakeTurn() {
+    return ++g_lastTurn;
+}
+
+CHintDlg::CHintDlg(const CString& text, HWND owner, BOOL ownerInFront, uint64_t turn)
+    : m_owner(owner), m_turn(turn), m_ownerHasBeenInFront(owner && ownerInFront), m_text(text) {}
+
+CHintDlg::~CHintDlg() {
+    StopWatching();
+}
 
 BOOL CHintDlg::OnInitDialog() {
+    // No menu bar: the class library's empty one lies along the screen's bottom from the moment
+    // it is made, and there, even while the hint is still being set up, it would take a tap
+    // meant for the remote's own bar. A bar object without a window tells it none is wanted.
+    m_pWndEmptyCB = new CWnd;
     CBaseDialog::OnInitDialog();
     ApplyLayout();
     m_close.LoadBitmaps(IDB_HINT_CLOSE);
     m_close.SizeToContent();
     // Owned, the hint stays above its window whenever that window comes in front, and the front
     // passes back to that window when the hint goes.
-    if (m_owner && ::IsWindow(m_owner))
+    if (m_owner && !::IsWindow(m_owner)) {
+        // Its window went before the hint's thread came this far.
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
+    if (m_owner)
         ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_owner));
-    else
-        m_owner = nullptr;
-    NoteHintSawFrontForTest(::GetForegroundWindow());
-    m_ownerOpening = m_owner && !::IsWindowVisible(m_owner);
-    SetForegroundWindow();
-    HideEmptyCommandBar();
-    return TRUE;
+    // Shown without taking the front: the window it belongs to keeps its title, its "ok" and the
+    // press the user may have begun on it.
+    ModifyStyleEx(0, WS_EX_NOACTIVATE);
+    {
+        std::lock_guard guard(g_turnsLock);
+        g_windowTurns[m_hWnd] = m_turn;
+    }
+    WatchWindows();
+    // The user may have gone on, or a later hint been asked for, before this thread came this
+    // far: the hint then never shows.
+    if (Outlived(EVENT_SYSTEM_FOREGROUND, ::GetForegroundWindow()) || g_lastTurn.load() > m_turn)
+        EndDialog(IDCANCEL);
+    // The focus would bring the hint in front.
+    return FALSE;
+}
+
+// Out of context: the events reach this thread in its message loop, in the order they came.
+void CHintDlg::WatchWindows() {
+    t_watchingHint = this;
+    m_frontEvents = ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MENUPOPUPSTART, nullptr,
+                                      OnWindowEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+    m_windowEvents = ::SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE, nullptr,
+                                       OnWindowEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+}
+
+void CHintDlg::StopWatching() {
+    if (m_frontEvents)
+        ::UnhookWinEvent(m_frontEvents);
+    if (m_windowEvents)
+        ::UnhookWinEvent(m_windowEvents);
+    m_frontEvents = m_windowEvents = nullptr;
+    if (t_watchingHint == this)
+        t_watchingHint = nullptr;
+}
+
+void CALLBACK CHintDlg::OnWindowEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG,
+                                      DWORD, DWORD) {
+    CHintDlg* hint = t_watchingHint;
+    if (!hint || !hint->m_hWnd || object != OBJID_WINDOW)
+        return;
+    if (hint->Outlived(event, hwnd))
+        hint->EndDialog(IDCANCEL);
+}
+
+BOOL CHintDlg::Outlived(DWORD event, HWND hwnd) {
+    if (m_owner && !::IsWindow(m_owner))
+        return TRUE;
+    switch (event) {
+    case EVENT_OBJECT_DESTROY:
+    case EVENT_OBJECT_HIDE:
+        return m_owner && hwnd == m_owner;
+    case EVENT_OBJECT_SHOW:
+        // A later hint shown takes this one's place.
+        return hwnd != m_hWnd && TurnOf(hwnd) > m_turn;
+    case EVENT_SYSTEM_MENUPOPUPSTART:
+        return TRUE;
+    case EVENT_SYSTEM_FOREGROUND:
+        if (!hwnd || hwnd == m_hWnd)
+            return FALSE;
+        if (hwnd == m_owner) {
+            m_ownerHasBeenInFront = TRUE;
+            return FALSE;
+        }
+        // Another window in front while the hint's own one is still opening is left behind by
+        // it; once that window has been in front, another one is the user going on.
+        return m_ownerHasBeenInFront;
+    default:
+        return FALSE;
+    }
 }
 
 void CHintDlg::CreateControls(BOOL landscape) {
@@ -109,41 +199,15 @@ void CHintDlg::OnShowWindow(BOOL show, UINT status) {
         HoldHintForTest();
     if (show)
         Layout(GetScreenOrientation() == kLandscape);
-    // An owner shown meanwhile has opened: its coming in front from now on is the user's.
-    if (show && m_ownerOpening && ::IsWindowVisible(m_owner))
-        m_ownerOpening = FALSE;
 }
 
-// A window that takes the front from the shown hint covers it (the program's windows cover the
-// screen): the hint ends rather than keep its thread behind them until the program ends. While
-// it is still being set up it is not covered yet: it comes in front when it is shown. Its owner
-// coming in front as it opens does not cover it either (the hint's thread may have been first):
-// the hint stays above it and takes the front back, as it has it over a window shown before it.
-void CHintDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    CBaseDialog::OnActivate(state, other, minimized);
-    if (state != WA_INACTIVE || !other || other->GetSafeHwnd() == m_hWnd)
-        return;
-    if (m_ownerOpening && other->GetSafeHwnd() == m_owner) {
-        m_ownerOpening = FALSE;
-        // Once the owner's activation is over: taken inside it, the front would be torn between
-        // the two threads.
-        if (IsWindowVisible())
-            PostMessage(kTakeFrontBack);
-        return;
+void CHintDlg::OnDestroy() {
+    StopWatching();
+    {
+        std::lock_guard guard(g_turnsLock);
+        g_windowTurns.erase(m_hWnd);
     }
-    if (IsWindowVisible())
-        EndDialog(IDCANCEL);
-}
-
-// Meanwhile the owner may have gone, or the user gone on to another window: the hint is then
-// covered, and ends.
-LRESULT CHintDlg::OnTakeFrontBack(WPARAM, LPARAM) {
-    const HWND front = ::GetForegroundWindow();
-    if (front == m_owner && IsWindowVisible())
-        SetForegroundWindow();
-    else if (front != m_hWnd)
-        EndDialog(IDCANCEL);
-    return 0;
+    CBaseDialog::OnDestroy();
 }
 
 void CHintDlg::OnPaint() {

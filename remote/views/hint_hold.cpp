@@ -14,10 +14,6 @@
 
 namespace {
 
-std::atomic<uint32_t> dialogActivationDelay{0};
-std::atomic<uint32_t> openerWaitForHint{0};
-std::atomic<uint32_t> overRemoteWaitForHint{0};
-
 // Never destroyed: a held thread may still wait here while the process ends.
 struct Hold {
     std::atomic<uint32_t> milliseconds{0};
@@ -94,18 +90,6 @@ HANDLE HintStartGate() {
     return gate;
 }
 
-struct SawFront {
-    std::mutex lock;
-    std::condition_variable seen;
-    uint64_t count = 0;
-    bool dialogStarting = false;
-};
-
-SawFront& TheSawFront() {
-    static SawFront* saw = new SawFront;
-    return *saw;
-}
-
 } // namespace
 
 void HoldHintStartsForTest(bool hold) {
@@ -115,89 +99,8 @@ void HoldHintStartsForTest(bool hold) {
         SetEvent(HintStartGate());
 }
 
-void SetDialogActivationDelayForTest(uint32_t milliseconds) {
-    dialogActivationDelay.store(std::min(milliseconds, kLongestHintHoldForTestMs));
-}
-
 // A wait of the handheld's kernel: a test's driver sees the thread waiting, and its clock does
 // not move for it.
 void DelayHintStartForTest() {
     WaitForSingleObject(HintStartGate(), INFINITE);
-}
-
-void NoteHintSawFrontForTest(HWND front) {
-    SawFront& saw = TheSawFront();
-    bool dialogWaits = false;
-    {
-        std::lock_guard guard(saw.lock);
-        ++saw.count;
-        dialogWaits = std::exchange(saw.dialogStarting, false);
-    }
-    saw.seen.notify_all();
-    const uint32_t milliseconds = dialogWaits ? dialogActivationDelay.load() : 0;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (milliseconds && GetForegroundWindow() == front &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-uint64_t BeginDialogHintForTest() {
-    SawFront& saw = TheSawFront();
-    std::lock_guard guard(saw.lock);
-    saw.dialogStarting = dialogActivationDelay.load() != 0;
-    return saw.count;
-}
-
-void DelayDialogActivationForTest(uint64_t seenBefore) {
-    const uint32_t milliseconds = dialogActivationDelay.load();
-    if (!milliseconds)
-        return;
-    SawFront& saw = TheSawFront();
-    std::unique_lock guard(saw.lock);
-    saw.seen.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                      [&] { return saw.count > seenBefore; });
-}
-
-void SetOpenerWaitsForHintInFrontForTest(uint32_t milliseconds) {
-    openerWaitForHint.store(std::min(milliseconds, kLongestHintHoldForTestMs));
-}
-
-namespace {
-
-// Serves what other threads send until a window of a thread that `isHint` accepts is shown and
-// in front, at most `milliseconds` of real time.
-template <class IsHint> void WaitForFrontOf(uint32_t milliseconds, IsHint isHint) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        HWND front = GetForegroundWindow();
-        if (front && IsWindowVisible(front) && isHint(GetWindowThreadProcessId(front, nullptr)))
-            return;
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-} // namespace
-
-void WaitForHintInFrontForTest(DWORD hintThread) {
-    const uint32_t milliseconds = openerWaitForHint.load();
-    if (!milliseconds || !hintThread)
-        return;
-    WaitForFrontOf(milliseconds, [hintThread](DWORD thread) { return thread == hintThread; });
-}
-
-void SetWindowOverRemoteWaitsForHintForTest(uint32_t milliseconds) {
-    overRemoteWaitForHint.store(std::min(milliseconds, kLongestHintHoldForTestMs));
-}
-
-void LetHintInFrontFirstForTest() {
-    const uint32_t milliseconds = overRemoteWaitForHint.load();
-    if (!milliseconds)
-        return;
-    HoldHintStartsForTest(false);
-    const DWORD self = GetCurrentThreadId();
-    WaitForFrontOf(milliseconds, [self](DWORD thread) { return thread != self; });
 }

@@ -7,7 +7,6 @@
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
 #include "remote/views/full_screen_frame.h"
-#include "remote/views/hint_hold.h"
 #include "remote/voice/thread_wait.h"
 #include "remote/voice/voice_command_set.h"
 
@@ -126,10 +125,8 @@ void RunVoiceStep(CVoiceCommandTarget* target) {
     // The window opens over the program's own full-screen frame: the shell's bars stay hidden
     // behind it. A main window of another kind is left alone.
     CWnd* main = GetMainWindow();
-    if (main && main->IsKindOf(RUNTIME_CLASS(CFullScreenFrame))) {
+    if (main && main->IsKindOf(RUNTIME_CLASS(CFullScreenFrame)))
         static_cast<CFullScreenFrame*>(main)->KeepBarsHidden();
-        LetHintInFrontFirstForTest();
-    }
     {
         CListenDlg dialog;
         dialog.InitTemplateWithStyle(WS_POPUP | WS_BORDER, nullptr);
