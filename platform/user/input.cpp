@@ -263,6 +263,8 @@ void set_active_locked(HWND hwnd) {
     if (Window* now = find_locked(hwnd))
         now->came_front_over = s.active;
     s.active = hwnd;
+    if (hwnd)
+        raise_win_event_locked(EVENT_SYSTEM_FOREGROUND, hwnd);
 }
 
 void activate_next(HWND leaving) {

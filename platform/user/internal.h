@@ -8,6 +8,9 @@ namespace handheld::user {
 // The window class of popup menus, which the screen shows above the shell's bars.
 constexpr wchar_t kMenuPopupClass[] = L"MenuPopup";
 
+// The one process all threads here belong to.
+constexpr DWORD kProcessId = 1;
+
 // Sends to the window (directly on its own thread, else through its thread's queue).
 LRESULT call_window(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // The procedure, or DefWindowProcW when there is none.
@@ -36,6 +39,16 @@ bool has_deliverable_locked(const Queue& q, const MessageFilter& f);
 
 // Sends WM_PAINT to the window (and with all_children its descendants) when it needs it.
 void update_now(HWND hwnd, bool all_children);
+
+// Window events (win_events.cpp). Raising queues the event to every hook that wants it, at
+// once, so that the order of events follows the order of the changes made under the lock.
+void raise_win_event_locked(DWORD event, HWND hwnd);
+// Takes the lock only when some hook exists.
+void raise_win_event(DWORD event, HWND hwnd);
+// Runs the oldest pending event of the calling thread's queue; unlocks around its procedure.
+void deliver_next_win_event(Lock& lock, Queue& q);
+// The thread's hooks and their pending events go with it.
+void end_win_event_hooks_locked(DWORD thread);
 
 // The window under a screen point that takes stylus input (visible, enabled), or null.
 Window* stylus_target_locked(POINT screen);

@@ -70,9 +70,13 @@ struct Taken {
     HWND click_activate = nullptr;
 };
 
-// One look at the queue; serves every waiting sent message first.
+// One look at the queue; serves every waiting sent message and window event first.
 Taken look(Lock& lock, Queue& q, const MessageFilter& f, bool remove, MSG* out) {
-    while (!q.incoming.empty()) {
+    while (!q.incoming.empty() || !q.win_events.empty()) {
+        if (q.incoming.empty()) {
+            deliver_next_win_event(lock, q);
+            continue;
+        }
         auto sent = q.incoming.front();
         q.incoming.pop_front();
         serve_sent(lock, sent);
@@ -288,7 +292,7 @@ int64_t next_timer_due_locked(const Queue& q) {
 }
 
 bool has_deliverable_locked(const Queue& q, const MessageFilter& f) {
-    if (!q.incoming.empty() || q.quit)
+    if (!q.incoming.empty() || !q.win_events.empty() || q.quit)
         return true;
     for (auto& m : q.posted) {
         if (filter_matches_locked(f, m.hwnd, m.message))

@@ -14,6 +14,13 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
+struct HWINEVENTHOOK__ {
+    int unused;
+};
+using HWINEVENTHOOK = HWINEVENTHOOK__*;
+using WINEVENTPROC = void (*)(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG idObject,
+                              LONG idChild, DWORD idEventThread, DWORD dwmsEventTime);
+
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -102,6 +109,25 @@ constexpr DWORD ERROR_HOTKEY_NOT_REGISTERED = 1419;
 constexpr DWORD ERROR_WINDOW_OF_OTHER_THREAD = 1408;
 constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
 constexpr DWORD ERROR_INVALID_INDEX = 1413;
+
+// Window events: what a hook may ask for, and the events the window manager raises.
+constexpr DWORD WINEVENT_OUTOFCONTEXT = 0x0000;
+constexpr DWORD WINEVENT_SKIPOWNTHREAD = 0x0001;
+constexpr DWORD WINEVENT_SKIPOWNPROCESS = 0x0002;
+constexpr DWORD WINEVENT_INCONTEXT = 0x0004;
+constexpr DWORD EVENT_MIN = 0x00000001;
+constexpr DWORD EVENT_MAX = 0x7FFFFFFF;
+constexpr DWORD EVENT_SYSTEM_FOREGROUND = 0x0003;
+constexpr DWORD EVENT_SYSTEM_MENUSTART = 0x0004;
+constexpr DWORD EVENT_SYSTEM_MENUEND = 0x0005;
+constexpr DWORD EVENT_SYSTEM_MENUPOPUPSTART = 0x0006;
+constexpr DWORD EVENT_SYSTEM_MENUPOPUPEND = 0x0007;
+constexpr DWORD EVENT_OBJECT_CREATE = 0x8000;
+constexpr DWORD EVENT_OBJECT_DESTROY = 0x8001;
+constexpr DWORD EVENT_OBJECT_SHOW = 0x8002;
+constexpr DWORD EVENT_OBJECT_HIDE = 0x8003;
+constexpr LONG OBJID_WINDOW = 0;
+constexpr LONG CHILDID_SELF = 0;
 
 // Classes. Class names compare without regard to case and are shared by every module.
 ATOM RegisterClassW(const WNDCLASSW* wc);
@@ -193,6 +219,15 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+
+// Window-event hooks, out of context only. The hook belongs to the calling thread: an event in
+// the range, raised by any thread that the filters let through, is queued to that thread and its
+// procedure runs there, in the order raised, the next time the thread retrieves messages or
+// waits for them. idProcess and idThread 0 take every raiser. The hook goes with its thread.
+HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE hmodWinEventProc,
+                              WINEVENTPROC proc, DWORD idProcess, DWORD idThread, DWORD dwFlags);
+// Any thread may unhook; what the hook had not yet been given is dropped.
+BOOL UnhookWinEvent(HWINEVENTHOOK hook);
 
 // Painting.
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);

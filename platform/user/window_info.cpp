@@ -434,7 +434,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id) {
     Lock lock(s.lock);
     Window* w = find_or_fail_locked(hwnd);
     if (process_id)
-        *process_id = w ? 1 : 0;
+        *process_id = w ? kProcessId : 0;
     return w ? w->thread : 0;
 }
 

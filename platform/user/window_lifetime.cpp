@@ -183,6 +183,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     }
     if (!IsWindow(handle))
         return nullptr; // destroyed while being created
+    raise_win_event(EVENT_OBJECT_CREATE, handle);
     WINDOWPOS pos{handle, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE};
     call_window(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if ((style & WS_VISIBLE) && IsWindow(handle))
@@ -274,8 +275,12 @@ BOOL DestroyWindow(HWND hwnd) {
     send_destroy_messages(hwnd);
     {
         Lock lock(s.lock);
-        if (Window* w = find_locked(hwnd))
+        if (Window* w = find_locked(hwnd)) {
+            for_each_window_locked(*w, [](Window& gone) {
+                raise_win_event_locked(EVENT_OBJECT_DESTROY, gone.handle);
+            });
             remove_window_locked(*w);
+        }
     }
     return TRUE;
 }

@@ -110,10 +110,14 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         if ((flags & SWP_SHOWWINDOW) && !w->visible()) {
             w->style |= WS_VISIBLE;
             out.shown = true;
+            if (out.top_level)
+                raise_win_event_locked(EVENT_OBJECT_SHOW, hwnd);
         }
         if ((flags & SWP_HIDEWINDOW) && w->visible()) {
             w->style &= ~WS_VISIBLE;
             out.hidden = true;
+            if (out.top_level)
+                raise_win_event_locked(EVENT_OBJECT_HIDE, hwnd);
         }
         if (flags & SWP_FRAMECHANGED)
             w->frame_dirty = true;

@@ -411,6 +411,7 @@ uint64_t screen_layout_generation() {
 }
 
 void remove_window_locked(Window& w);
+void end_win_event_hooks_locked(DWORD thread);
 
 namespace {
 
@@ -418,6 +419,7 @@ void retire_queue(DWORD thread) {
     auto& s = state();
     Lock lock(s.lock);
     s.retired_queues.insert(thread);
+    end_win_event_hooks_locked(thread);
     auto it = s.queues.find(thread);
     if (it == s.queues.end())
         return;

@@ -93,6 +93,29 @@ struct Timer {
     TIMERPROC proc;
 };
 
+// A window event waiting for its hook's thread to look at its queue.
+struct WinEvent {
+    HWINEVENTHOOK hook;
+    WINEVENTPROC proc;
+    DWORD event;
+    HWND hwnd;
+    LONG object;
+    LONG child;
+    DWORD raised_by;
+    DWORD time;
+};
+
+struct WinEventHook {
+    HWINEVENTHOOK handle;
+    DWORD thread; // the thread whose queue receives the events
+    DWORD event_min;
+    DWORD event_max;
+    WINEVENTPROC proc;
+    DWORD process;     // 0: any
+    DWORD only_thread; // 0: events raised by any thread
+    DWORD flags;
+};
+
 struct Queue {
     explicit Queue(DWORD id) : thread(id) {}
     const DWORD thread;
@@ -100,6 +123,7 @@ struct Queue {
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::deque<MSG> posted;
     std::deque<MSG> input;
+    std::deque<WinEvent> win_events;
     bool quit = false;
     int quit_code = 0;
     std::vector<Timer> timers;
@@ -152,6 +176,8 @@ struct State {
     POINT last_down_point{};
     // Grows whenever another window (or none) becomes the active one.
     uint64_t front_changes = 0;
+    std::vector<WinEventHook> win_event_hooks;
+    uintptr_t next_win_event_hook = 0x20000;
 };
 
 State& state();

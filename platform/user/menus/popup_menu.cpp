@@ -300,8 +300,10 @@ void close_levels_after(Tracker& t, size_t keep) {
     while (t.levels.size() > keep) {
         HWND w = t.levels.back().window;
         t.levels.pop_back();
-        if (w)
+        if (w) {
+            user::raise_win_event(EVENT_SYSTEM_MENUPOPUPEND, w);
             DestroyWindow(w);
+        }
     }
 }
 
@@ -331,6 +333,7 @@ template <class Place> bool open_level(Tracker& t, HMENU menu, int position, Pla
     t.levels.back().window = w;
     SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    user::raise_win_event(EVENT_SYSTEM_MENUPOPUPSTART, w);
     return true;
 }
 
