@@ -315,8 +315,12 @@ TEST_F(WinEvents, AThreadInAModalDialogIsWokenAndMayEndItFromTheProcedure) {
     EXPECT_TRUE(seen_events().empty()) << "its own thread's change was not skipped";
     Recorder& r = recorder();
     HWND front = make(r, WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
-    // The dialog's end may send to this thread's window: it is served meanwhile.
-    EXPECT_TRUE(driver.run_until([&] { return finished.load(); }));
+    // The dialog's end may send to this thread's window: sends are served while waiting. (The
+    // driver's idleness cannot tell: a thread whose windows are gone counts as idle.)
+    EXPECT_TRUE(within_seconds(10, [&] {
+        peek_own_queue();
+        return finished.load();
+    }));
     waiter.join();
     EXPECT_EQ(result.load(), 7);
     auto seen = seen_events();
@@ -649,6 +653,35 @@ TEST_F(WinEvents, TheIdleChecksWaitForAPendingEvent) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].hwnd, w);
     EXPECT_EQ(seen[0].ran_on, id);
+    PostThreadMessageW(id, WM_QUIT, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+}
+
+// A thread running an event procedure is busy until it returns, though nobody waits for it;
+// waiting for messages inside the procedure (a dialog opened there), it is idle as any waiter.
+TEST_F(WinEvents, AThreadIsBusyWhileItsProcedureRuns) {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> release{false};
+    react_with([&](const Seen&) {
+        inside = true;
+        within_seconds(10, [&] { return release.load(); });
+        MSG msg;
+        GetMessageW(&msg, nullptr, 0, 0);
+    });
+    std::atomic<bool> hooked{false};
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, wait_for_messages, &hooked, 0, &id);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(within_seconds(10, [&] { return thread_idle_in_message_wait(id); }));
+    visible_window();
+    ASSERT_TRUE(within_seconds(10, [&] { return inside.load(); }));
+    EXPECT_FALSE(all_queues_idle(GetCurrentThreadId())) << "idle while its procedure ran";
+    release = true;
+    ASSERT_TRUE(within_seconds(10, [&] { return thread_idle_in_message_wait(id); }));
+    EXPECT_TRUE(all_queues_idle(GetCurrentThreadId())) << "a wait inside the procedure is a wait";
+    PostThreadMessageW(id, WM_USER, 0, 0);
+    EXPECT_TRUE(driver.run_until_idle());
     PostThreadMessageW(id, WM_QUIT, 0, 0);
     EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
     CloseHandle(thread);
