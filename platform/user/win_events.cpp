@@ -66,11 +66,11 @@ void deliver_next_win_event(Lock& lock, Queue& q) {
     WinEvent e = q.win_events.front();
     q.win_events.pop_front();
     // The procedure may call anything, this thread's own message loop included.
-    ++q.in_dispatch;
+    ++q.in_win_event;
     lock.unlock();
     e.proc(e.hook, e.event, e.hwnd, e.object, e.child, e.raised_by, e.time);
     lock.lock();
-    --q.in_dispatch;
+    --q.in_win_event;
     if (q.win_events.empty())
         note_activity_locked();
 }

@@ -70,8 +70,10 @@ bool all_queues_idle(DWORD except_thread) {
         if (q->waiting) {
             if (has_deliverable_locked(*q, q->wait_filter))
                 return false;
-        } else if (q->windows > 0 || has_deliverable_locked(*q, MessageFilter{})) {
-            return false; // busy with a message, or has one it has not looked at yet
+        } else if (q->windows > 0 || q->in_win_event > 0 ||
+                   has_deliverable_locked(*q, MessageFilter{})) {
+            // Busy with a message or a window event, or has one it has not looked at yet.
+            return false;
         }
     }
     return true;

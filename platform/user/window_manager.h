@@ -105,6 +105,7 @@ std::vector<WindowInfo> child_windows(HWND parent);
 
 // True when no thread has a message it would take now: every thread that owns windows waits
 // in a message wait (GetMessageW, WaitMessage, a modal loop), and no sent message is pending.
+// A pending window event counts as a message, and a thread runs one until its procedure returns.
 // The queue of except_thread (a caller that pumps its own queue) is left out.
 bool all_queues_idle(DWORD except_thread = 0);
 // Whether the thread sits in a message wait now.

@@ -132,6 +132,9 @@ struct Queue {
     MessageFilter wait_filter;
     int awaiting_replies = 0;
     int in_dispatch = 0;
+    // Inside a window-event procedure: the thread is busy with it until it returns (or waits for
+    // messages inside it), though nobody waits for a reply.
+    int in_win_event = 0;
     bool dead = false;
     int windows = 0;
     MSG last{};
