@@ -8,6 +8,7 @@
 #include "remote/app/quil_app.h"
 #include "remote/views/full_screen_frame.h"
 #include "remote/views/hint_hold.h"
+#include "remote/views/voice_press_hold.h"
 #include "remote/voice/thread_wait.h"
 #include "remote/voice/voice_command_set.h"
 
@@ -135,6 +136,7 @@ void RunVoiceStep(CVoiceCommandTarget* target) {
         dialog.InitTemplateWithStyle(WS_POPUP | WS_BORDER, nullptr);
         dialog.DoModal();
     }
+    PassVoicePressStepForTest(VoicePressStep::afterListening);
     // A match reached as the program's end closed the dialog presses no button: in "Learning
     // mode" the press would learn.
     if (!HasProgramEndBegun())
