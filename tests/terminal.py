@@ -11,6 +11,7 @@ import pty
 import select
 import shlex
 import signal
+import subprocess
 import time
 
 PR_SET_CHILD_SUBREAPER = 36
@@ -141,7 +142,6 @@ class ProgramInTerminal:
         deadline = None if timeout is None else time.monotonic() + timeout
         while self.poll() is None:
             if deadline is not None and time.monotonic() > deadline:
-                import subprocess
                 raise subprocess.TimeoutExpired('program', timeout)
             time.sleep(0.02)
         return self.returncode

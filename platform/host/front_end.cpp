@@ -191,7 +191,8 @@ int run(Presenter& presenter, const std::function<int()>& program,
                 break;
         }
         if (signals.asked() || !presenter.poll(sink, frame)) {
-            // A signal has said so already, in its handler.
+            // The close, the lost display or the time run out begins the end here; a signal's
+            // handler has begun it already.
             ask_program_end();
             closed = true;
             break;
