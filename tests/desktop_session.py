@@ -104,11 +104,16 @@ def sanitizer_report(stderr):
 class Desktop:
     """The program in a window on the test's display."""
 
-    def __init__(self, program, display, env, arguments):
+    def __init__(self, program, display, env, arguments, start=None, stderr=subprocess.PIPE):
+        """The program started by the test, or by start(program, arguments, env) (a terminal's
+        shell); its standard error to `stderr`."""
         self.display = display
         self.env = env
-        self.app = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, text=True)
+        if start:
+            self.app = start(program, arguments, env)
+        else:
+            self.app = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.PIPE,
+                                        stderr=stderr, text=True)
         self.window = ''
         self.place = None
         deadline = time.monotonic() + START_LIMIT
@@ -171,8 +176,9 @@ class Desktop:
 
     def end(self, how, closer):
         """Ends the program as a user or their system does: the window manager's close (close),
-        a signal (sigterm, sigint, sighup), or the connection to the display lost (lost: the
-        window's client killed, as a log-out or a stopped server does)."""
+        a signal (sigterm, sigint, sighup), its terminal closed (terminal: a program started in
+        one), a log-out's SIGTERM and SIGHUP together (logout), or the connection to the display
+        lost (lost: the window's client killed, as a log-out or a stopped server does)."""
         if how == 'close':
             subprocess.run([closer, 'ZirkRemote'], env=self.env, timeout=20)
         elif how == 'sigterm':
@@ -180,6 +186,11 @@ class Desktop:
         elif how == 'sigint':
             self.app.send_signal(signal.SIGINT)
         elif how == 'sighup':
+            self.app.send_signal(signal.SIGHUP)
+        elif how == 'terminal':
+            self.app.hang_up()
+        elif how == 'logout':
+            self.app.send_signal(signal.SIGTERM)
             self.app.send_signal(signal.SIGHUP)
         elif how == 'lost':
             self.xdotool('windowkill', self.window)
@@ -191,8 +202,11 @@ class Desktop:
         except subprocess.TimeoutExpired:
             self.app.kill()
             self.app.wait()
-            return None, self.app.stderr.read()
-        return self.app.returncode, self.app.stderr.read()
+            return None, self.standard_error()
+        return self.app.returncode, self.standard_error()
+
+    def standard_error(self):
+        return self.app.stderr.read() if self.app.stderr else ''
 
 
 def first_start(program, root, env):

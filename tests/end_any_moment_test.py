@@ -3,9 +3,12 @@
 own, the program shows the "Player"; the user steps to the "Receiver" with the arrow, learns a
 code into its "1" in "Learning mode", goes back to "Normal mode" and taps the voice button. While
 "Listening ..." records, the program is ended, 0, 50, 100 and 300 ms after the dialog shows, in
-one of five ways (the first argument): the window manager's close (close), SIGTERM (sigterm),
-SIGINT (sigint), SIGHUP (sighup: the terminal it was started from closed), or the connection to
-the display lost (lost: the window's client killed, as a log-out or a stopped server does). It
+one of the ways of the first argument: the window manager's close (close), SIGTERM (sigterm),
+SIGINT (sigint), SIGHUP (sighup), the terminal it was typed in closed (terminal: the program runs
+in the foreground of an interactive shell on a real pseudo-terminal, which is closed: the shell's
+SIGHUP and the kernel's follow each other), a log-out's SIGTERM and SIGHUP together (logout), or
+the connection to the display lost (lost: the window's client killed, as a log-out or a stopped
+server does). It
 must end by itself with status 0 and no sanitizer report; the next start shows the Receiver, and
 its "1" sends the learned code.
 
@@ -21,6 +24,7 @@ from desktop_display import write_configuration
 from desktop_session import (KEY_ONE, LEARNING_MODE, NORMAL_MODE, PREVIOUS_DEVICE, VOICE_BUTTON,
                              Desktop, configuration, current_device, first_start, nec_lines,
                              end_and_check, run_cases_on_copies, sent_by_key_one)
+from terminal import start_in_terminal
 
 road, program, closer = sys.argv[1], sys.argv[2], sys.argv[3]
 MOMENTS_MS = (0, 50, 100, 300)
@@ -57,8 +61,11 @@ def make_fixture(temp, display, env):
 def end_while_listening(root, code, display, env, moment_ms):
     """The user's session, ended `moment_ms` after "Listening ..." shows; True when it got so
     far."""
+    start = None
+    if road == 'terminal':
+        start = start_in_terminal(os.path.join(os.path.dirname(root), 'stderr-%d.txt' % moment_ms))
     desktop = Desktop(program, display, env,
-                      ['--root', root, '--ir-input', code, '--quit-after', '300'])
+                      ['--root', root, '--ir-input', code, '--quit-after', '300'], start)
     if not check(desktop.window, 'no window appeared'):
         desktop.app.kill()
         print(desktop.finish()[1])
@@ -73,6 +80,8 @@ def end_while_listening(root, code, display, env, moment_ms):
     if reached:
         time.sleep(moment_ms / 1000)
     end_and_check(desktop, road, closer, reached, check)
+    if road == 'terminal':
+        desktop.app.terminal.close()
     return reached
 
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/gdi/objects.h"
+#include "platform/host/end_asked.h"
 #include "platform/host/end_signals.h"
 #include "platform/kernel/process_exit.h"
 #include "platform/kernel/suspension.h"
@@ -161,6 +162,7 @@ bool close_program_windows(DWORD thread,
 
 int run(Presenter& presenter, const std::function<int()>& program,
         std::chrono::milliseconds frame) {
+    forget_program_end_asked();
     EndSignals signals;
     auto state = std::make_shared<ProgramThread>();
     std::thread worker([state, program] {
@@ -189,6 +191,9 @@ int run(Presenter& presenter, const std::function<int()>& program,
                 break;
         }
         if (signals.asked() || !presenter.poll(sink, frame)) {
+            // The close, the lost display or the time run out begins the end here; a signal's
+            // handler has begun it already.
+            ask_program_end();
             closed = true;
             break;
         }

@@ -74,8 +74,9 @@ void scale_frame(const gdi::Surface& screen, int scale, std::vector<uint32_t>& o
 // thread, at most one frame per `frame` interval, until the program ends or the front end is
 // closed or SIGTERM, SIGINT or SIGHUP comes. Closing asks the program to end as the handheld's
 // shell would (WM_CLOSE to its top-level windows, then WM_QUIT to its thread) and waits while it
-// ends. Returns the program's exit code; a program that would not end even then ends the
-// process with code 1.
+// ends; from the moment the front end sees the close, program_end_asked() (end_asked.h) holds.
+// Returns the program's exit code; a program that would not end even then ends the process with
+// code 1.
 int run(Presenter& presenter, const std::function<int()>& program,
         std::chrono::milliseconds frame = std::chrono::milliseconds(16));
 

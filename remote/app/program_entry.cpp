@@ -1,5 +1,6 @@
 #include "remote/app/program_entry.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 #include "remote/app/launcher.h"
 
 int RunProgramEntry(CQuilApp& app, int argc, char** argv) {
+    // A standard stream whose reader has gone (a pipe to a tee that went with its terminal, a
+    // head that had enough) must not end the program, unsaved, at its next message: the message
+    // is lost and the program goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string error;
     auto options = ParseLauncherOptions(std::vector<std::string>(argv + 1, argv + argc),
                                         DefaultDeviceRoot(), &error);

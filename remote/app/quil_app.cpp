@@ -3,6 +3,7 @@
 #include "driver/Tarvel.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/file.h"
+#include "platform/host/end_asked.h"
 #include "platform/kernel/files.h"
 #include "remote/app/damage_messages.h"
 #include "remote/app/first_run.h"
@@ -29,6 +30,10 @@ CQuilApp* GetQuilApp() {
 }
 
 BOOL HasProgramEndBegun() {
+    // The front end was asked (a close, a signal, the display lost) before its quit reaches the
+    // program's thread.
+    if (handheld::host::program_end_asked())
+        return TRUE;
     if (g_application && g_application->IsEnding())
         return TRUE;
     MSG quit;

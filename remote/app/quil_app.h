@@ -142,8 +142,9 @@ class CQuilApp : public CWinApp {
 // The process's application object (the one constructed last that still lives), or null.
 CQuilApp* GetQuilApp();
 
-// Whether the program's end has begun: the application has begun to end, or a quit waits in the
-// calling thread's queue, where a modal step that the end cut short leaves it. The end answers
+// Whether the program's end has begun: its front end was asked to end it, the application has
+// begun to end, or a quit waits in the calling thread's queue, where a modal step that the end cut
+// short leaves it. The end answers
 // nothing for the user: once it has begun, no learn, new code or other change starts.
 BOOL HasProgramEndBegun();
 

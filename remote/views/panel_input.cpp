@@ -2,6 +2,7 @@
 #include "platform/kernel/threads.h"
 #include "remote/views/panel_dialogs.h"
 #include "remote/views/remote_panel_view.h"
+#include "remote/views/voice_press_hold.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct VoiceTap {
 
 DWORD WINAPI TapThreadProc(LPVOID parameter) {
     auto* tap = static_cast<VoiceTap*>(parameter);
+    PassVoicePressStepForTest(VoicePressStep::beforeTap);
     ::SendMessageW(tap->panel, WM_LBUTTONDOWN, MK_LBUTTON, tap->point);
     Sleep(kVoiceTapMs);
     ::SendMessageW(tap->panel, WM_LBUTTONUP, 0, tap->point);

@@ -7,6 +7,7 @@
 #include "remote/app/language_table.h"
 #include "remote/app/quil_app.h"
 #include "remote/views/full_screen_frame.h"
+#include "remote/views/voice_press_hold.h"
 #include "remote/voice/thread_wait.h"
 #include "remote/voice/voice_command_set.h"
 
@@ -132,6 +133,7 @@ void RunVoiceStep(CVoiceCommandTarget* target) {
         dialog.InitTemplateWithStyle(WS_POPUP | WS_BORDER, nullptr);
         dialog.DoModal();
     }
+    PassVoicePressStepForTest(VoicePressStep::afterListening);
     // A match reached as the program's end closed the dialog presses no button: in "Learning
     // mode" the press would learn.
     if (!HasProgramEndBegun())
