@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/kernel/threads.h"
 #include "platform/user/user.h"
 
 namespace {
