@@ -86,6 +86,9 @@ BOOL CHintDlg::OnInitDialog() {
     }
     if (m_owner)
         ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_owner));
+    // Above its window from the start, also when that window came in front before the hint was
+    // made; when it comes in front later, it brings the hint up with it.
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Shown without taking the front: the window it belongs to keeps its title, its "ok" and the
     // press the user may have begun on it.
     ModifyStyleEx(0, WS_EX_NOACTIVATE);
