@@ -158,16 +158,6 @@ DWORD take_messages(LPVOID parameter) {
     return 0;
 }
 
-template <class Condition> bool within_seconds(int seconds, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Waiting for messages, a thread runs none of its own code: a suspend stops it there at once,
 // and a message posted meanwhile is taken only once it is resumed.
 TEST_F(Messages, AThreadWaitingForMessagesIsSuspendedThereUntilResumed) {

@@ -2,9 +2,11 @@
 // through a handler, and paints its client area in one colour.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,18 @@
 #include "platform/user/window_manager.h"
 
 namespace handheld::user::test {
+
+// Whether the condition came to hold within that many seconds of real time (looked at every
+// millisecond): for what another thread does by itself, with no message to wait for.
+template <class Condition> bool within_seconds(int seconds, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 struct Logged {
     HWND hwnd;

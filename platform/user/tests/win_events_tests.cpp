@@ -63,16 +63,6 @@ void record_event(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG 
         reaction(s);
 }
 
-template <class Condition> bool within_seconds(int seconds, Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // A thread that does nothing but the steps handed to it, one at a time: between steps it waits
 // outside any message wait, so that the test decides when it looks at its queue.
 class StepThread {
