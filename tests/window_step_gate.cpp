@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "platform/kernel/threads.h"
 #include "platform/user/user.h"
@@ -176,7 +177,18 @@ std::atomic<HintStepHold::State*> g_hold{nullptr};
 
 } // namespace
 
-HintStepHold::HintStepHold(Step step) : m_state(new State(step)) {
+namespace {
+
+// Every hold's state, kept for the process's life.
+HintStepHold::State* KeptState(Step step) {
+    static auto* kept = new std::vector<std::unique_ptr<HintStepHold::State>>;
+    kept->push_back(std::make_unique<HintStepHold::State>(step));
+    return kept->back().get();
+}
+
+} // namespace
+
+HintStepHold::HintStepHold(Step step) : m_state(KeptState(step)) {
     g_hold = m_state;
     handheld::user::set_window_step_observer(Observe);
 }
