@@ -77,13 +77,13 @@ BOOL CHintDlg::OnInitDialog() {
     ApplyLayout();
     m_close.LoadBitmaps(IDB_HINT_CLOSE);
     m_close.SizeToContent();
-    // Owned, the hint stays above its window whenever that window comes in front, and the front
-    // passes back to that window when the hint goes.
     if (m_owner && !::IsWindow(m_owner)) {
         // Its window went before the hint's thread came this far.
         EndDialog(IDCANCEL);
         return FALSE;
     }
+    // Owned, the hint stays above its window whenever that window comes in front, and the front
+    // passes back to that window when the hint goes.
     if (m_owner)
         ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_owner));
     // Above its window from the start, also when that window came in front before the hint was
